@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config clang-format \
+  libpugixml-dev libzip-dev zipcmp zipmerge ziptool libpcre2-dev libsqlite3-dev libssl-dev zlib1g-dev \
+  libcurl4-openssl-dev libcairo2-dev libpango1.0-dev fonts-liberation2 fontconfig \
+  libsimpleini-dev libfreexl-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  python3 python3-aiosmtpd poppler-utils unzip zip xvfb xauth \
+  >/dev/null

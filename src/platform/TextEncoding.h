@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace flk::platform {
+
+// Text inside the program is UTF-8; registries and protocols travel as windows-1251.
+std::string cp1251ToUtf8(std::string_view bytes);
+// Characters without a windows-1251 form become '?'.
+std::string utf8ToCp1251(std::string_view text);
+
+// Length in characters (code points), which is what every length limit counts.
+std::size_t utf8Length(std::string_view text);
+
+// Upper and lower case for Latin and Cyrillic letters, independent of the machine's locale.
+std::string toUpperText(std::string_view text);
+std::string toLowerText(std::string_view text);
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace flk::platform

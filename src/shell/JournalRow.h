@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace flk::shell {
+
+// One finding of a check run, with its position in the registry.
+struct JournalRow {
+  std::string colN;         // 1-based row number
+  std::string colFILENAME;  // base name of the XML file being read
+  std::string colBLNAME;    // parent element of the current node
+  std::string colELNAME;    // current node
+  std::string colVALFIELD;  // text value of the current node
+  std::string colVALUE;     // record number (N_ZAP)
+  std::string colIDCASE;    // case number
+  std::string colNUMUSL;    // service number
+  std::string colOSHIB;     // error code
+  std::string colCOMMENT;   // message
+  int colLine = 0;          // estimated line in the XML file
+};
+
+struct JournalColumn {
+  const char* name;
+  const char* caption;
+};
+
+// Columns with captions, in grid order (the line column has no caption and is not shown).
+inline constexpr std::array<JournalColumn, 10> kJournalColumns = {{
+    {"colN", "Номер"},
+    {"colFILENAME", "Имя файла"},
+    {"colBLNAME", "Блок"},
+    {"colELNAME", "Элемент"},
+    {"colVALFIELD", "Значение элемента"},
+    {"colVALUE", "Номер записи"},
+    {"colIDCASE", "№ случая"},
+    {"colNUMUSL", "№ услуги"},
+    {"colOSHIB", "Код ошибки"},
+    {"colCOMMENT", "Коментарий"},
+}};
+
+// Cell texts of the captioned columns, in the order of kJournalColumns.
+std::array<std::string, 10> journalCells(const JournalRow& row);
+
+}  // namespace flk::shell
