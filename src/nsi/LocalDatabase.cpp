@@ -1,0 +1,220 @@
+#include "nsi/LocalDatabase.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "platform/DateTime.h"
+
+namespace flk::nsi {
+
+namespace {
+
+struct StatementCloser {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+void nowFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** /*argv*/) {
+  sqlite3_result_double(context, platform::now());
+}
+
+std::string quoteIdentifier(std::string_view name) {
+  std::string quoted = "\"";
+  for (const char c : name) {
+    quoted += c;
+    if (c == '"') {
+      quoted += '"';
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string_view sqlType(FieldType type) {
+  switch (type) {
+    case FieldType::Text:
+      return "TEXT";
+    case FieldType::Integer:
+      return "INTEGER";
+    case FieldType::Date:
+      return "DATE";
+    case FieldType::DateTime:
+      return "DATETIME";
+    case FieldType::Boolean:
+      return "BOOLEAN";
+    case FieldType::Real:
+      return "REAL";
+  }
+  return "TEXT";
+}
+
+// The field type of a result column: its declared type when it comes from a table column.
+FieldType fieldTypeOf(const char* declared) {
+  const std::string_view type = declared ? declared : "";
+  if (type == "INTEGER") {
+    return FieldType::Integer;
+  }
+  if (type == "DATE") {
+    return FieldType::Date;
+  }
+  if (type == "DATETIME") {
+    return FieldType::DateTime;
+  }
+  if (type == "BOOLEAN") {
+    return FieldType::Boolean;
+  }
+  if (type == "REAL") {
+    return FieldType::Real;
+  }
+  return FieldType::Text;
+}
+
+Value readColumn(sqlite3_stmt* statement, int column, FieldType type) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER: {
+      const long long number = sqlite3_column_int64(statement, column);
+      if (type == FieldType::Boolean) {
+        return number != 0;
+      }
+      if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Real) {
+        return static_cast<double>(number);
+      }
+      return number;
+    }
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement, column);
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    }
+  }
+}
+
+void bindValue(sqlite3_stmt* statement, int position, const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    sqlite3_bind_text(statement, position, text->data(), static_cast<int>(text->size()),
+                      SQLITE_TRANSIENT);
+  } else if (const auto* number = std::get_if<long long>(&value)) {
+    sqlite3_bind_int64(statement, position, *number);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    sqlite3_bind_double(statement, position, *real);
+  } else if (const auto* flag = std::get_if<bool>(&value)) {
+    sqlite3_bind_int(statement, position, *flag ? 1 : 0);
+  } else {
+    sqlite3_bind_null(statement, position);
+  }
+}
+
+}  // namespace
+
+LocalDatabase::LocalDatabase() {
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw SqlError(message);
+  }
+  sqlite3_create_function(db_, "now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr);
+}
+
+LocalDatabase::~LocalDatabase() {
+  sqlite3_close(db_);
+}
+
+void LocalDatabase::registerTable(const MemTable& table) {
+  registerTable(table, table.name());
+}
+
+void LocalDatabase::registerTable(const MemTable& table, std::string_view name) {
+  const std::string quoted = quoteIdentifier(name);
+  std::string create = "CREATE TABLE " + quoted + " (";
+  std::string insert = "INSERT INTO " + quoted + " VALUES (";
+  for (std::size_t field = 0; field < table.fieldCount(); ++field) {
+    const FieldDef& def = table.fields()[field];
+    create +=
+        (field ? ", " : "") + quoteIdentifier(def.name) + " " + std::string(sqlType(def.type));
+    insert += field ? ", ?" : "?";
+  }
+  if (table.fieldCount() == 0) {
+    create += "\"_EMPTY\" TEXT";
+  }
+  execute("DROP TABLE IF EXISTS " + quoted);
+  execute(create + ")");
+  if (table.fieldCount() == 0 || table.rowCount() == 0) {
+    return;
+  }
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+    throw SqlError(sqlite3_errmsg(db_));
+  }
+  const Statement statement(raw);
+  execute("BEGIN");
+  for (std::size_t row = 0; row < table.rowCount(); ++row) {
+    for (std::size_t field = 0; field < table.fieldCount(); ++field) {
+      bindValue(raw, static_cast<int>(field) + 1, table.value(row, static_cast<int>(field)));
+    }
+    if (sqlite3_step(raw) != SQLITE_DONE) {
+      const std::string message = sqlite3_errmsg(db_);
+      execute("ROLLBACK");
+      throw SqlError(message);
+    }
+    sqlite3_reset(raw);
+  }
+  execute("COMMIT");
+}
+
+MemTable LocalDatabase::query(std::string_view sql, const SqlParams& params) const {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
+      SQLITE_OK) {
+    throw SqlError(sqlite3_errmsg(db_));
+  }
+  const Statement statement(raw);
+  for (const auto& [name, value] : params) {
+    const std::string marker = name.starts_with(':') ? name : ":" + name;
+    const int position = sqlite3_bind_parameter_index(raw, marker.c_str());
+    if (position > 0) {
+      sqlite3_bind_text(raw, position, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT);
+    }
+  }
+  MemTable result;
+  result.setEmptyAsNull(false);
+  const int columns = sqlite3_column_count(raw);
+  std::vector<FieldType> types;
+  for (int column = 0; column < columns; ++column) {
+    types.push_back(fieldTypeOf(sqlite3_column_decltype(raw, column)));
+    result.addField(sqlite3_column_name(raw, column), types.back());
+  }
+  for (;;) {
+    const int step = sqlite3_step(raw);
+    if (step == SQLITE_DONE) {
+      break;
+    }
+    if (step != SQLITE_ROW) {
+      throw SqlError(sqlite3_errmsg(db_));
+    }
+    std::vector<Value> row;
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int column = 0; column < columns; ++column) {
+      row.push_back(readColumn(raw, column, types[static_cast<std::size_t>(column)]));
+    }
+    result.insertRow(std::move(row));
+  }
+  return result;
+}
+
+void LocalDatabase::execute(std::string_view sql) const {
+  char* error = nullptr;
+  const std::string text(sql);
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : sqlite3_errmsg(db_);
+    sqlite3_free(error);
+    throw SqlError(message);
+  }
+}
+
+}  // namespace flk::nsi

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "nsi/MemTable.h"
+#include "nsi/NsiRecord.h"
+#include "nsi/TextHash.h"
+
+namespace flk::nsi {
+
+// One reference book: entry key -> entry. Keys compare exactly (case-sensitive, no trimming).
+class TNsi {
+ public:
+  using Dictionary = std::unordered_map<std::string, TNsiRecord, TextHash, std::equal_to<>>;
+
+  // An empty book.
+  explicit TNsi(std::string name = {});
+
+  // The book read from the file that the book-to-file table names for it, in the given nsi
+  // folder. An unknown name, a book without file, a missing or unreadable file give an empty book.
+  static TNsi Create(const std::string& aName, const std::filesystem::path& nsiFolder);
+  // The book built from the rows of a dataset: key "CODEST" (or every field joined by ","),
+  // period DATE_BEGIN .. DATE_END.
+  static TNsi Create(const std::string& aName, const MemTable& ASource);
+
+  const std::string& name() const { return name_; }
+
+  // Adds an entry under the merge rule: a new key stores the entry; a known key only gains the
+  // entry's periods.
+  void addEntry(std::string key, TNsiRecord entry);
+
+  bool isHaveVal(std::string_view aVal) const;
+  // The entry, or null.
+  PNsiRecord GetRec(std::string_view aVal) const;
+
+  const Dictionary& FValDic() const { return FValDic_; }
+  std::size_t size() const { return FValDic_.size(); }
+
+ private:
+  std::string name_;
+  Dictionary FValDic_;
+};
+
+}  // namespace flk::nsi

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "nsi/LocalDatabase.h"
+#include "nsi/MemTable.h"
+#include "nsi/NsiPak.h"
+#include "nsi/ReferenceTableLoader.h"
+
+namespace flk::nsi {
+
+// What the loading shows: message boxes, and in window mode a progress label with its bar.
+struct ReferenceLoadUi {
+  ShowMessage showMessage;
+  // Empty in console mode.
+  std::function<void(std::string_view label, int position, int maximum)> progress;
+};
+
+// All reference data of the program: the named reference memory tables, the licence tables, the
+// local SQL database over them and the book set. Loaded once at start-up; afterwards only the
+// book "K008" changes (ReloadK008).
+class ReferenceData {
+ public:
+  ReferenceData();
+  ~ReferenceData();
+  ReferenceData(const ReferenceData&) = delete;
+  ReferenceData& operator=(const ReferenceData&) = delete;
+
+  // The whole loading from the folder nsi beside the program. False when a required reference is
+  // missing: the message "В папке <folder>/nsi отсутсвуют необходимые справочники" was shown and
+  // the program must end.
+  bool LoadReferenceData(const std::filesystem::path& programFolder, const ReferenceLoadUi& ui);
+
+  // The reference memory table of that name ("tblF003", "tblV009", ...), or null.
+  const MemTable* NSInm(std::string_view spravname) const;
+  // Adds or replaces a memory table under its name and registers it with the local SQL.
+  void addTable(MemTable table);
+
+  // The book set; null until LoadReferenceData built it (or setNsiPak gave one).
+  TNsiPak* nsiPak() { return nsiPak_.get(); }
+  const TNsiPak* nsiPak() const { return nsiPak_.get(); }
+  void setNsiPak(std::unique_ptr<TNsiPak> pak) { nsiPak_ = std::move(pak); }
+
+  // Runs the licence query for the organisation and replaces the book "K008" with its rows.
+  void ReloadK008(std::string_view codeMo);
+
+  LocalDatabase& database() { return database_; }
+  const LocalDatabase& database() const { return database_; }
+
+ private:
+  LocalDatabase database_;
+  std::map<std::string, MemTable, std::less<>> tables_;
+  std::unique_ptr<TNsiPak> nsiPak_;
+};
+
+}  // namespace flk::nsi
