@@ -34,12 +34,12 @@ DateParts civilFromDays(long z) {
 
 const long kEpochOffset = daysFromCivil(1899, 12, 30);
 
-constexpr std::array<const char*, 12> kNominative = {
-    "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-constexpr std::array<const char*, 12> kGenitive = {
-    "января", "февраля", "марта",    "апреля",  "мая",    "июня",
-    "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+constexpr std::array<const char*, 12> kNominative = {"Январь",   "Февраль", "Март",   "Апрель",
+                                                     "Май",      "Июнь",    "Июль",   "Август",
+                                                     "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+constexpr std::array<const char*, 12> kGenitive = {"января",   "февраля", "марта",  "апреля",
+                                                   "мая",      "июня",    "июля",   "августа",
+                                                   "сентября", "октября", "ноября", "декабря"};
 
 bool readDigits(std::string_view text, std::size_t from, std::size_t count, int& value) {
   value = 0;
@@ -54,7 +54,9 @@ bool readDigits(std::string_view text, std::size_t from, std::size_t count, int&
 
 }  // namespace
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -96,11 +98,14 @@ DateTime now() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const double dayFraction = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
+  const double dayFraction =
+      (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
   return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + dayFraction;
 }
 
-DateTime today() { return std::floor(now()); }
+DateTime today() {
+  return std::floor(now());
+}
 
 std::optional<DateTime> parseIsoDate(std::string_view text) {
   int y = 0;
@@ -145,7 +150,9 @@ std::string formatIsoDate(DateTime value) {
   return buffer;
 }
 
-std::string monthName(int month) { return kNominative.at(month - 1); }
+std::string monthName(int month) {
+  return kNominative.at(month - 1);
+}
 
 std::string monthYearText(DateTime value) {
   const auto p = decodeDate(value);

@@ -16,7 +16,8 @@ bool startProgram(const std::filesystem::path& program, const std::vector<std::s
   posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   if (hidden) {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                       fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     }
   }
   const std::string programText = program.string();

@@ -24,8 +24,8 @@ struct MatchData {
 };
 
 int runMatch(const pcre2_code* code, std::string_view subject, pcre2_match_data* data) {
-  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
-                     data, nullptr);
+  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data,
+                     nullptr);
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ std::optional<std::string> Regex::group(std::string_view subject, std::string_vi
   const std::string groupName(name);
   PCRE2_UCHAR* text = nullptr;
   PCRE2_SIZE length = 0;
-  if (pcre2_substring_get_byname(match.data, reinterpret_cast<PCRE2_SPTR>(groupName.c_str()),
-                                 &text, &length) != 0) {
+  if (pcre2_substring_get_byname(match.data, reinterpret_cast<PCRE2_SPTR>(groupName.c_str()), &text,
+                                 &length) != 0) {
     return std::nullopt;
   }
   std::string result(reinterpret_cast<const char*>(text), length);

@@ -49,6 +49,8 @@ struct ReadingRoads {
 struct ProtocolHooks {
   std::function<bool(CheckSession&, const std::filesystem::path&)> writePrintedProtocol;
   std::function<bool(CheckSession&, const std::filesystem::path&)> exportJournalWorkbook;
+  // The window's "create report" command, offered after a run without findings.
+  std::function<void(CheckSession&)> createReport;
 };
 
 // The state holder of check runs: the run state, the journal and its position, the working

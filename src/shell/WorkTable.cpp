@@ -38,6 +38,8 @@ WorkTable makePersonsTable() {
                     "SNILS", "DR", "DR_P", "TITLE", "IS_PRED", "W", "ID"});
 }
 
-WorkTable makeStaffTable() { return WorkTable({"ID_MED_R", "DOLGNOST"}); }
+WorkTable makeStaffTable() {
+  return WorkTable({"ID_MED_R", "DOLGNOST"});
+}
 
 }  // namespace flk::shell

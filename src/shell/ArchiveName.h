@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace flk::shell {
+
+// The name (without folder and extension) of a registry archive.
+bool isValidArchiveName(std::string_view archiveName);
+// The archive comes from an insurer (kinds H, Z, Q, W with sender type S).
+bool isInsurerArchiveName(std::string_view archiveName);
+
+}  // namespace flk::shell

@@ -1,0 +1,57 @@
+#include "shell/ConsoleCheck.h"
+
+#include <algorithm>
+
+#include "platform/TextEncoding.h"
+
+namespace flk::shell {
+namespace {
+
+std::string withoutQuotes(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+  return text;
+}
+
+}  // namespace
+
+bool hasConsoleSwitch(const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    const std::string upper = platform::toUpperText(argument);
+    return upper == "-CONS" || upper == "/CONS";
+  });
+}
+
+ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments) {
+  ConsoleArguments parsed;
+  parsed.archivePath = withoutQuotes(arguments.empty() ? std::string() : arguments[0]);
+  const std::string second = arguments.size() > 1 ? arguments[1] : std::string();
+  const std::string folder = platform::toUpperText(second) == "/CONS"
+                                 ? std::filesystem::path(parsed.archivePath).parent_path().string()
+                                 : withoutQuotes(second);
+  parsed.resultFolder = folder;
+  return parsed;
+}
+
+void RunConsoleCheck(CheckSession& session, const std::vector<std::string>& arguments) {
+  if (!session.FormCreate()) {
+    return;
+  }
+  const ConsoleArguments parsed = parseConsoleArguments(arguments);
+  session.BeginCheck(parsed.archivePath);
+  if (session.runStarted()) {
+    const std::string base = FileBaseName(parsed.archivePath);
+    if (session.journal().empty()) {
+      if (session.protocols.writePrintedProtocol) {
+        session.protocols.writePrintedProtocol(session, parsed.resultFolder / (base + ".pdf"));
+      }
+    } else if (!writeJournalText(session.journal(), parsed.resultFolder / (base + ".log"))) {
+      session.host().showMessage(
+          "Ошибка", "Не удалось записать " + (parsed.resultFolder / (base + ".log")).string());
+    }
+  } else {
+    session.host().showMessage("Ошибка", "Не указан архив для проверки");
+  }
+  session.FormClose();
+}
+
+}  // namespace flk::shell

@@ -1,0 +1,26 @@
+#include "shell/ErrorJournal.h"
+
+#include <fstream>
+
+namespace flk::shell {
+
+JournalRow& ErrorJournal::append() {
+  return rows_.emplace_back();
+}
+
+bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    return false;
+  }
+  for (const auto& row : journal.rows()) {
+    const auto cells = journalCells(row);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      file << (i == 0 ? "" : "\t") << cells[i];
+    }
+    file << '\n';
+  }
+  return static_cast<bool>(file.flush());
+}
+
+}  // namespace flk::shell

@@ -1,0 +1,196 @@
+#include "shell/Xml.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/TextEncoding.h"
+
+namespace flk::xml {
+namespace {
+
+// Encoding named in the XML declaration, upper case; empty when there is none.
+std::string declaredEncoding(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    return "UTF-8";
+  }
+  if (bytes.substr(0, 5) != "<?xml") {
+    return {};
+  }
+  const auto end = bytes.find("?>");
+  const auto declaration = bytes.substr(0, end);
+  const auto at = declaration.find("encoding");
+  if (at == std::string_view::npos) {
+    return {};
+  }
+  const auto quote = declaration.find_first_of("\"'", at);
+  if (quote == std::string_view::npos) {
+    return {};
+  }
+  const auto close = declaration.find(declaration[quote], quote + 1);
+  if (close == std::string_view::npos) {
+    return {};
+  }
+  return platform::toUpperText(declaration.substr(quote + 1, close - quote - 1));
+}
+
+bool isCp1251(const std::string& encoding) {
+  return encoding == "WINDOWS-1251" || encoding == "CP1251" || encoding == "CP-1251";
+}
+
+}  // namespace
+
+LoadResult loadDocumentFromText(std::string_view bytes) {
+  LoadResult result;
+  auto document = std::make_unique<Document>();
+  const std::string encoding = declaredEncoding(bytes);
+  pugi::xml_parse_result parsed;
+  if (isCp1251(encoding)) {
+    const std::string text = platform::cp1251ToUtf8(bytes);
+    parsed =
+        document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  } else {
+    parsed =
+        document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+  }
+  if (!parsed) {
+    result.error =
+        std::string(parsed.description()) + " (позиция " + std::to_string(parsed.offset) + ")";
+    return result;
+  }
+  result.document = std::move(document);
+  return result;
+}
+
+LoadResult loadDocument(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return {nullptr, "файл не найден"};
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return loadDocumentFromText(bytes);
+}
+
+std::unique_ptr<Document> createDocument(std::string_view rootName) {
+  auto document = std::make_unique<Document>();
+  auto declaration = document->append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "windows-1251";
+  if (!rootName.empty()) {
+    document->append_child(std::string(rootName).c_str());
+  }
+  return document;
+}
+
+std::string documentBytes(const Document& document) {
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration,
+                pugi::encoding_utf8);
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + platform::utf8ToCp1251(text.str());
+}
+
+bool saveDocument(const Document& document, const std::filesystem::path& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    return false;
+  }
+  const std::string bytes = documentBytes(document);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file.flush());
+}
+
+Node rootElement(const Document& document) {
+  return document.document_element();
+}
+
+std::string name(Node node) {
+  return node.name();
+}
+
+std::string text(Node node) {
+  return node.text().get();
+}
+
+long long textAsInteger(Node node, long long defaultValue) {
+  const char* value = node.text().get();
+  char* end = nullptr;
+  const long long number = std::strtoll(value, &end, 10);
+  return (end == value || *end != '\0') ? defaultValue : number;
+}
+
+std::string path(Node node) {
+  std::string result;
+  for (Node current = node; current && current.type() == pugi::node_element;
+       current = current.parent()) {
+    result.insert(0, "/" + std::string(current.name()));
+  }
+  return result;
+}
+
+std::vector<Node> containers(Node node) {
+  std::vector<Node> children;
+  for (Node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) {
+      children.push_back(child);
+    }
+  }
+  return children;
+}
+
+std::size_t containerCount(Node node) {
+  std::size_t count = 0;
+  for (Node child = node.first_child(); child; child = child.next_sibling()) {
+    count += child.type() == pugi::node_element ? 1 : 0;
+  }
+  return count;
+}
+
+Node nodeByName(Node node, std::string_view childName) {
+  for (Node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && childName == child.name()) {
+      return child;
+    }
+  }
+  return {};
+}
+
+std::string readString(Node node, std::string_view childName, std::string_view defaultValue) {
+  const Node child = nodeByName(node, childName);
+  return child ? text(child) : std::string(defaultValue);
+}
+
+long long readInteger(Node node, std::string_view childName, long long defaultValue) {
+  const Node child = nodeByName(node, childName);
+  return child ? textAsInteger(child, defaultValue) : defaultValue;
+}
+
+double readFloat(Node node, std::string_view childName, double defaultValue) {
+  const Node child = nodeByName(node, childName);
+  if (!child) {
+    return defaultValue;
+  }
+  const char* value = child.text().get();
+  char* end = nullptr;
+  const double number = std::strtod(value, &end);
+  return (end == value || *end != '\0') ? defaultValue : number;
+}
+
+Node addChild(Node node, std::string_view childName) {
+  return node.append_child(std::string(childName).c_str());
+}
+
+Node writeString(Node node, std::string_view childName, std::string_view value) {
+  Node child = nodeByName(node, childName);
+  if (!child) {
+    child = addChild(node, childName);
+  }
+  setText(child, value);
+  return child;
+}
+
+void setText(Node node, std::string_view value) {
+  node.text().set(std::string(value).c_str());
+}
+
+}  // namespace flk::xml

@@ -1,0 +1,56 @@
+#include "tools/UpdateCheck.h"
+
+#include <fstream>
+#include <thread>
+
+#include "platform/ProcessLauncher.h"
+
+namespace flk::tools {
+
+std::string updaterFileName() {
+#ifdef _WIN32
+  return "updateFLK.exe";
+#else
+  return "updateFLK";
+#endif
+}
+
+shell::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
+                                 const std::string& programVersion, shell::CheckHost& host,
+                                 const UpdateCheckOptions& options) {
+  const auto answerFile = programFolder / "version";
+  const auto updater = programFolder / updaterFileName();
+  std::error_code ignored;
+  std::filesystem::remove(answerFile, ignored);
+  if (!std::filesystem::exists(updater)) {
+    host.showMessage("Ошибка", "Отсутсвует модуль обновления");
+    return shell::UpdateAnswer::EndProgram;
+  }
+  if (platform::startProgram(updater, {"/getver"}, programFolder, true)) {
+    for (int poll = 0; poll < options.polls; ++poll) {
+      if (std::filesystem::exists(answerFile)) {
+        std::string release;
+        {
+          std::ifstream answer(answerFile);
+          std::getline(answer, release);
+        }
+        std::filesystem::remove(answerFile, ignored);
+        if (!release.empty() && release.back() == '\r') {
+          release.pop_back();
+        }
+        return release == programVersion ? shell::UpdateAnswer::Current
+                                         : shell::UpdateAnswer::OutOfDate;
+      }
+      std::this_thread::sleep_for(options.pollInterval);
+      host.processEvents();
+    }
+  }
+  host.showMessage("Ошибка", "Не удалось получить текущую версию программы");
+  return shell::UpdateAnswer::EndProgram;
+}
+
+void AutoUpdate(const std::filesystem::path& programFolder) {
+  platform::startProgram(programFolder / updaterFileName(), {}, programFolder, false);
+}
+
+}  // namespace flk::tools

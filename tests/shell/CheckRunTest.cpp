@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestFolders.h"
+#include "shell/ArchiveUnpacker.h"
+#include "shell/CheckSession.h"
+#include "shell/RecordingHost.h"
+
+namespace flk::shell {
+namespace {
+
+const std::string kArchive = "HM010001T09001_240101";
+
+std::string mainXml(const std::string& fileName, const std::string& version = "3.2",
+                    bool withAccount = true) {
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ZL_LIST><ZGLV><VERSION>" + version +
+         "</VERSION><DATA>2024-01-10</DATA><FILENAME>" + fileName + "</FILENAME></ZGLV>" +
+         (withAccount ? "<SCHET><CODE_MO>090001</CODE_MO></SCHET>" : "") + "</ZL_LIST>";
+}
+
+std::string personsXml(const std::string& fileName, const std::string& mainFile) {
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?><PERS_LIST><ZGLV><VERSION>3.2</"
+         "VERSION><DATE>2024-01-10</DATE><FILENAME>" +
+         fileName + "</FILENAME><FILENAME1>" + mainFile + "</FILENAME1><FILENAME_1>" + mainFile +
+         "</FILENAME_1></ZGLV></PERS_LIST>";
+}
+
+class CheckRun : public ::testing::Test {
+ protected:
+  CheckRun() : session(host, program.path(), true) {
+    session.isUpdated = true;
+    session.roads.readStaffFile = [this](CheckSession& s, const xml::Document&) {
+      read.push_back("V:" + s.CurrentFile);
+    };
+    session.roads.readPersonalFile = [this](CheckSession& s, const xml::Document&) {
+      read.push_back("L:" + s.CurrentFile);
+      if (cancelInPersonalFile) {
+        s.ButtonCancelClick();
+      }
+    };
+    session.roads.checkMainFileLogically = [this](CheckSession& s, const xml::Document&,
+                                                  const std::string&) {
+      read.push_back("main:" + s.CurrentFile);
+    };
+    session.roads.readMainFileFormat = [this](CheckSession& s, const xml::Document&) {
+      read.push_back("format:" + s.CurrentFile);
+    };
+    session.roads.reloadLicences = [this](CheckSession&, const std::string& codeMo) {
+      read.push_back("licences:" + codeMo);
+    };
+  }
+
+  std::string archive(const std::vector<test::ZipEntry>& entries,
+                      const std::string& name = kArchive + ".OMS") {
+    const auto path = inbox / name;
+    test::writeZip(path, entries);
+    return path.string();
+  }
+
+  std::vector<std::string> codes() const {
+    std::vector<std::string> result;
+    for (const auto& row : session.journal().rows()) {
+      result.push_back(row.colOSHIB);
+    }
+    return result;
+  }
+
+  test::TempFolder program;
+  test::TempFolder inbox;
+  RecordingHost host;
+  CheckSession session;
+  std::vector<std::string> read;
+  bool cancelInPersonalFile = false;
+};
+
+TEST_F(CheckRun, BadNamePrintsTheConsoleLinesInOrder) {
+  session.BeginCheck((inbox / "bad_name.OMS").string());
+  const std::vector<std::string> expected = {"Начало проверки.", "Недопустимое имя файла",
+                                             "Проверка закончена. Найдено ошибок: 1"};
+  EXPECT_EQ(host.console, expected);
+  ASSERT_EQ(session.journal().size(), 1U);
+  const auto& row = session.journal()[0];
+  EXPECT_EQ(row.colOSHIB, "9008");
+  EXPECT_EQ(row.colN, "1");
+  EXPECT_EQ(row.colVALUE, "0");
+  EXPECT_EQ(row.colFILENAME, "");
+  EXPECT_EQ(session.LastError, "Недопустимое имя файла");
+}
+
+TEST_F(CheckRun, OutOfDateProgramChecksNothing) {
+  session.isUpdated = false;
+  session.BeginCheck(archive({{kArchive + ".xml", mainXml(kArchive)}}));
+  ASSERT_EQ(session.journal().size(), 1U);
+  EXPECT_EQ(session.journal()[0].colCOMMENT, "Программа не обновлена");
+  EXPECT_EQ(session.journal()[0].colOSHIB, "0");
+  EXPECT_EQ(host.messages, std::vector<std::string>{"|Программа не обновлена"});
+  EXPECT_TRUE(read.empty());
+}
+
+TEST_F(CheckRun, ShortNameDoesNothing) {
+  session.BeginCheck("ab");
+  EXPECT_TRUE(host.console.empty());
+  EXPECT_FALSE(session.runStarted());
+}
+
+TEST_F(CheckRun, FilesAreReadStaffThenPersonsThenMain) {
+  const std::string main = kArchive;
+  const std::string persons = "LM010001T09001_240101";
+  const std::string staff = "VM010001T09001_240101";
+  session.BeginCheck(archive({{main + ".xml", mainXml(main)},
+                              {persons + ".xml", personsXml(persons, main)},
+                              {staff + ".xml", personsXml(staff, main)}}));
+  EXPECT_TRUE(session.journal().empty());
+  const std::vector<std::string> expected = {"V:" + staff, "L:" + persons, "licences:090001",
+                                             "main:" + main};
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(host.console.back(), "Проверка закончена. Найдено ошибок: 0");
+  EXPECT_EQ(host.console[host.console.size() - 2], "ФЛК успешно пройден");
+}
+
+TEST_F(CheckRun, VersionChoosesTheRoadOfTheMainFile) {
+  session.BeginCheck(
+      archive({{kArchive + ".xml", mainXml(kArchive, "3.0")},
+               {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+  EXPECT_EQ(read.back(), "format:" + kArchive);
+}
+
+struct FileListCase {
+  const char* title;
+  std::vector<std::string> files;
+  std::vector<std::string> codes;
+};
+
+TEST_F(CheckRun, FileListRules) {
+  const FileListCase cases[] = {
+      {"one file", {kArchive}, {"9009"}},
+      {"four files",
+       {kArchive, "LM010001T09001_240101", "VM010001T09001_240101", "XM010001T09001_240101"},
+       {"9009"}},
+      {"first letter ignored", {kArchive, "XM010001T09001_240101"}, {}},
+      {"foreign file", {kArchive, "LM010001T09001_240102"}, {"9007"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<test::ZipEntry> entries;
+    for (const auto& file : c.files) {
+      entries.emplace_back(file + ".xml", mainXml(file));
+    }
+    read.clear();
+    session.BeginCheck(archive(entries));
+    EXPECT_EQ(codes(), c.codes) << c.title;
+    if (!c.codes.empty()) {
+      EXPECT_TRUE(read.empty()) << c.title;
+    }
+  }
+}
+
+TEST_F(CheckRun, ForeignFileRowNamesTheFile) {
+  session.BeginCheck(archive({{kArchive + ".xml", mainXml(kArchive)},
+                              {"LM010001T09001_240102.xml", mainXml("LM010001T09001_240102")}}));
+  ASSERT_EQ(session.journal().size(), 1U);
+  EXPECT_EQ(session.journal()[0].colCOMMENT,
+            "Имя файла:LM010001T09001_240102.xml не соответсвует имени архива. Проверка "
+            "остановлена.");
+}
+
+TEST_F(CheckRun, HostileOrBrokenArchivesAreRefusedWithoutWritingOutside) {
+  const std::vector<std::vector<test::ZipEntry>> hostile = {
+      {{"../escaped.xml", "x"}, {kArchive + ".xml", mainXml(kArchive)}},
+      {{"/tmp/absolute-flk-test.xml", "x"}},
+      {{"sub/../../escaped.xml", "x"}},
+  };
+  for (const auto& entries : hostile) {
+    session.BeginCheck(archive(entries));
+    EXPECT_EQ(codes(), std::vector<std::string>{"9006"});
+    EXPECT_EQ(session.LastError, "Ошибка распаковки архива");
+  }
+  EXPECT_FALSE(std::filesystem::exists(session.tmpFolder().parent_path() / "escaped.xml"));
+  EXPECT_FALSE(std::filesystem::exists(program.path() / "escaped.xml"));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/absolute-flk-test.xml"));
+
+  test::writeFile(inbox / (kArchive + ".OMS"), "not a zip archive");
+  session.BeginCheck((inbox / (kArchive + ".OMS")).string());
+  EXPECT_EQ(codes(), std::vector<std::string>{"9006"});
+}
+
+TEST_F(CheckRun, EntriesInFoldersAreExtractedByPlainName) {
+  session.BeginCheck(
+      archive({{"in/" + kArchive + ".xml", mainXml(kArchive)},
+               {"in/LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+  EXPECT_TRUE(session.journal().empty());
+  EXPECT_EQ(read.back(), "main:" + kArchive);
+}
+
+TEST(Unpacking, SizeBoundRefusesTheArchive) {
+  const test::TempFolder folder;
+  test::writeZip(folder / "a.zip", {{"a.xml", std::string(5000, 'a')}});
+  std::filesystem::create_directories(folder / "out");
+  std::string error;
+  EXPECT_FALSE(unpackArchive(folder / "a.zip", folder / "out", error, 4000));
+  EXPECT_FALSE(std::filesystem::exists(folder / "out" / "a.xml"));
+  EXPECT_TRUE(unpackArchive(folder / "a.zip", folder / "out", error, 5000));
+}
+
+TEST_F(CheckRun, HeaderFileNameMustMatchExactly) {
+  session.BeginCheck(
+      archive({{kArchive + ".xml", mainXml("hm010001T09001_240101")},
+               {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+  ASSERT_EQ(codes(), std::vector<std::string>{"9008"});
+  EXPECT_EQ(session.journal()[0].colCOMMENT, "Недопустимое имя файла: " + kArchive);
+  EXPECT_EQ(session.LastError, "Недопустимое имя файла *.xml");
+}
+
+TEST_F(CheckRun, UnreadableFileEndsTheRunWithARow) {
+  session.BeginCheck(archive({{kArchive + ".xml", mainXml(kArchive)},
+                              {"LM010001T09001_240101.xml", "<PERS_LIST><ZGLV>"}}));
+  ASSERT_EQ(codes(), std::vector<std::string>{"901"});
+  EXPECT_NE(session.journal()[0].colCOMMENT.find("LM010001T09001_240101.xml"), std::string::npos);
+  EXPECT_TRUE(read.empty());
+  EXPECT_FALSE(session.LastError.empty());
+}
+
+TEST_F(CheckRun, MainFileWithoutAccountIsNotReadFurther) {
+  session.BeginCheck(
+      archive({{kArchive + ".xml", mainXml(kArchive, "3.2", false)},
+               {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+  ASSERT_EQ(codes(), std::vector<std::string>{"904"});
+  EXPECT_EQ(session.journal()[0].colCOMMENT,
+            "Отсутсвует обязательный блок SCHET, дальнейшая проверка невозможна");
+}
+
+TEST_F(CheckRun, CancelStopsTheRunAndIsRecorded) {
+  cancelInPersonalFile = true;
+  session.BeginCheck(
+      archive({{kArchive + ".xml", mainXml(kArchive)},
+               {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+  EXPECT_EQ(read, std::vector<std::string>{"L:LM010001T09001_240101"});
+  ASSERT_EQ(codes(), std::vector<std::string>{"0"});
+  EXPECT_EQ(session.journal()[0].colCOMMENT, "Проверка прервана");
+  EXPECT_EQ(session.LastError, "Проверка прервана");
+
+  cancelInPersonalFile = false;
+  read.clear();
+  session.BeginCheck(
+      archive({{kArchive + ".xml", mainXml(kArchive)},
+               {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+  EXPECT_TRUE(session.journal().empty()) << "a cancel must not outlive its run";
+}
+
+}  // namespace
+}  // namespace flk::shell

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "TestFolders.h"
+#include "shell/ConsoleCheck.h"
+#include "shell/RecordingHost.h"
+
+namespace flk::shell {
+namespace {
+
+TEST(ConsoleSwitch, AnyCaseEitherLeadAnyPosition) {
+  EXPECT_TRUE(hasConsoleSwitch({"a.OMS", "/cons"}));
+  EXPECT_TRUE(hasConsoleSwitch({"a.OMS", "out", "-CONS"}));
+  EXPECT_TRUE(hasConsoleSwitch({"-Cons", "a.OMS"}));
+  EXPECT_FALSE(hasConsoleSwitch({"a.OMS", "cons"}));
+  EXPECT_FALSE(hasConsoleSwitch({"a.OMS", "--cons"}));
+  EXPECT_FALSE(hasConsoleSwitch({}));
+}
+
+struct ArgumentsCase {
+  std::vector<std::string> arguments;
+  std::string archive;
+  std::string folder;
+};
+
+TEST(ConsoleArguments, ResultFolderRules) {
+  const ArgumentsCase cases[] = {
+      {{"/in/HM010001T09001_240101.OMS", "/cons"}, "/in/HM010001T09001_240101.OMS", "/in"},
+      {{"/in/HM010001T09001_240101.OMS", "/CONS"}, "/in/HM010001T09001_240101.OMS", "/in"},
+      {{"/in/HM010001T09001_240101.OMS", "/out", "-cons"}, "/in/HM010001T09001_240101.OMS", "/out"},
+      {{"\"/in/my box/H.OMS\"", "\"/out/my folder\"", "/cons"},
+       "/in/my box/H.OMS",
+       "/out/my folder"},
+      {{"/in/H.OMS", "-cons"}, "/in/H.OMS", "-cons"},
+      {{"H.OMS", "/cons"}, "H.OMS", ""},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseConsoleArguments(c.arguments);
+    EXPECT_EQ(parsed.archivePath, c.archive);
+    EXPECT_EQ(parsed.resultFolder.string(), c.folder);
+  }
+}
+
+TEST(ConsoleCheck, FindingsGoToATabSeparatedLogBesideTheArchive) {
+  const test::TempFolder program;
+  const test::TempFolder inbox;
+  test::writeFile(inbox / "bad_name.OMS", "x");
+  RecordingHost host;
+  CheckSession session(host, program.path(), true);
+  RunConsoleCheck(session, {(inbox / "bad_name.OMS").string(), "/cons"});
+  EXPECT_EQ(test::readFile(inbox / "bad_name.log"),
+            "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
+  EXPECT_FALSE(std::filesystem::exists(session.tmpFolder()));
+}
+
+TEST(ConsoleCheck, CleanRunAsksForThePrintedProtocol) {
+  const test::TempFolder program;
+  const test::TempFolder inbox;
+  const test::TempFolder out;
+  const std::string main = "HM010001T09001_240101";
+  const std::string header = "<ZGLV><VERSION>3.2</VERSION><FILENAME>";
+  test::writeZip(
+      inbox / (main + ".OMS"),
+      {{main + ".xml", "<ZL_LIST>" + header + main + "</FILENAME></ZGLV><SCHET/></ZL_LIST>"},
+       {"L" + main.substr(1) + ".xml",
+        "<PERS_LIST>" + header + "L" + main.substr(1) + "</FILENAME></ZGLV></PERS_LIST>"}});
+  RecordingHost host;
+  CheckSession session(host, program.path(), true);
+  std::filesystem::path written;
+  session.protocols.writePrintedProtocol = [&](CheckSession&, const std::filesystem::path& p) {
+    written = p;
+    return true;
+  };
+  RunConsoleCheck(session, {(inbox / (main + ".OMS")).string(), out.path().string(), "-cons"});
+  EXPECT_EQ(written, out.path() / (main + ".pdf"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() / (main + ".log")));
+}
+
+}  // namespace
+}  // namespace flk::shell

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "TestFolders.h"
+#include "shell/CheckSession.h"
+#include "shell/RecordingHost.h"
+
+namespace flk::shell {
+namespace {
+
+class FakeControl : public LogicalControl {
+ public:
+  explicit FakeControl(bool personal) : personal_(personal) {}
+  bool isPersonalDataFile() const override { return personal_; }
+  void BreakFLK() override {}
+
+ private:
+  bool personal_;
+};
+
+constexpr const char* kRegistry =
+    "<ZL_LIST><ZGLV><VERSION>3.2</VERSION></ZGLV>"
+    "<ZAP><N_ZAP>7</N_ZAP><PACIENT><NPOLIS>123</NPOLIS></PACIENT>"
+    "<Z_SL><IDCASE>42</IDCASE><SL><USL><IDSERV>5</IDSERV><CODE_USL>A16</CODE_USL></USL></SL>"
+    "</Z_SL></ZAP>"
+    "<ZAP><N_ZAP>x</N_ZAP><Z_SL><IDCASE>43</IDCASE><SL><DS1>I10</DS1></SL></Z_SL></ZAP>"
+    "<ZAP><N_ZAP>9</N_ZAP><SLUCH><IDCASE>1</IDCASE><DS1>J00</DS1></SLUCH></ZAP>"
+    "</ZL_LIST>";
+
+class JournalPosition : public ::testing::Test {
+ protected:
+  JournalPosition() : session(host, folder.path(), true) {
+    document = xml::loadDocumentFromText(kRegistry).document;
+    session.CurrentFile = "HM010001T09001_240101";
+    session.xmline = 100;
+    session.xmLineBeforUsl = 60;
+    session.NUMUSL = 3;
+  }
+
+  xml::Node select(const char* xpath) const { return document->select_node(xpath).node(); }
+
+  const JournalRow& report(const char* xpath, const LogicalControl* flk = nullptr,
+                           const std::string& code = {}) {
+    session.SetCurrentNode(select(xpath));
+    session.writeLog("сообщение", 904, flk, code);
+    return session.journal().rows().back();
+  }
+
+  test::TempFolder folder;
+  RecordingHost host;
+  CheckSession session;
+  std::unique_ptr<xml::Document> document;
+};
+
+TEST_F(JournalPosition, LogicalControlRowCarriesRecordCaseAndService) {
+  const FakeControl flk(false);
+  const auto& row = report("/ZL_LIST/ZAP[1]/Z_SL/SL/USL/CODE_USL", &flk, "003K.00.0330");
+  EXPECT_EQ(row.colFILENAME, "HM010001T09001_240101");
+  EXPECT_EQ(row.colBLNAME, "USL");
+  EXPECT_EQ(row.colELNAME, "CODE_USL");
+  EXPECT_EQ(row.colVALFIELD, "A16");
+  EXPECT_EQ(row.colVALUE, "7");
+  EXPECT_EQ(row.colIDCASE, "42");
+  EXPECT_EQ(row.colNUMUSL, "5");
+  EXPECT_EQ(row.colOSHIB, "003K.00.0330");
+  EXPECT_EQ(row.colLine, 100);
+  EXPECT_EQ(host.console.back(), "сообщение");
+}
+
+TEST_F(JournalPosition, FormatReadingRowTakesTheServiceCounter) {
+  const auto& row = report("/ZL_LIST/ZAP[1]/Z_SL/SL/USL/CODE_USL");
+  EXPECT_EQ(row.colNUMUSL, "3");
+  EXPECT_EQ(row.colOSHIB, "904");
+}
+
+TEST_F(JournalPosition, PersonalDataRowHasNoRecordCaseOrService) {
+  const FakeControl flk(true);
+  const auto& row = report("/ZL_LIST/ZAP[1]/Z_SL/SL/USL/CODE_USL", &flk);
+  EXPECT_EQ(row.colVALUE, "");
+  EXPECT_EQ(row.colIDCASE, "");
+  EXPECT_EQ(row.colNUMUSL, "");
+  EXPECT_EQ(row.colELNAME, "CODE_USL");
+}
+
+TEST_F(JournalPosition, LineEstimates) {
+  EXPECT_EQ(report("/ZL_LIST/ZAP[1]/PACIENT/NPOLIS").colLine, 95);
+  EXPECT_EQ(report("/ZL_LIST/ZAP[3]/SLUCH/DS1").colLine, 60);
+}
+
+TEST_F(JournalPosition, UnreadableRecordNumberEndsTheWalk) {
+  report("/ZL_LIST/ZAP[1]/PACIENT/NPOLIS");
+  const auto& row = report("/ZL_LIST/ZAP[2]/Z_SL/SL/DS1");
+  EXPECT_EQ(row.colIDCASE, "43");
+  EXPECT_EQ(row.colVALUE, "7");
+}
+
+TEST_F(JournalPosition, RowWithoutNodeKeepsTheLastRecordNumber) {
+  report("/ZL_LIST/ZAP[1]/PACIENT/NPOLIS");
+  session.SetCurrentNode({});
+  session.writeLog("Недопустимое имя файла", 9008);
+  const auto& row = session.journal().rows().back();
+  EXPECT_EQ(row.colFILENAME, "");
+  EXPECT_EQ(row.colBLNAME, "");
+  EXPECT_EQ(row.colVALUE, "7");
+  EXPECT_EQ(row.colN, "2");
+}
+
+}  // namespace
+}  // namespace flk::shell
