@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the program and checks the bundled sample archive in console mode; the protocol
+# (.pdf without findings, .log with findings) is written to ./out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+mkdir -p out
+archive=$(ls build/program/samples/*.OMS | head -n 1)
+build/program/flk "$archive" out -cons
+ls -l out
