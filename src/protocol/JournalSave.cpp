@@ -1,0 +1,41 @@
+#include "protocol/JournalSave.h"
+
+#include "protocol/JournalWorkbook.h"
+#include "protocol/ProtocolExport.h"
+
+namespace flk::protocol {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> reportWritten(shell::CheckSession& session, const fs::path& path,
+                                      bool written) {
+  if (!written) {
+    session.host().showMessage("Ошибка", "Не удалось записать файл " + path.string());
+    return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace
+
+std::optional<fs::path> saveJournal(shell::CheckSession& session, const std::string& chosenName,
+                                    std::size_t filterIndex, const fs::path& registryArchivePath) {
+  if (filterIndex >= kJournalSaveFilters.size()) {
+    return std::nullopt;
+  }
+  const JournalSaveFilter& filter = kJournalSaveFilters[filterIndex];
+  const fs::path target = chosenName + filter.extension;
+  switch (filter.format) {
+    case JournalSaveFormat::Text:
+      return reportWritten(session, target, shell::writeJournalText(session.journal(), target));
+    case JournalSaveFormat::Workbook:
+      return reportWritten(session, target, exportJournalWorkbook(session.journal(), target));
+    case JournalSaveFormat::Xml:
+    case JournalSaveFormat::ProtocolArchive:
+      return ExportGridToOMS(session, target, registryArchivePath);
+  }
+  return std::nullopt;
+}
+
+}  // namespace flk::protocol

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "shell/ErrorJournal.h"
+
+namespace flk::protocol {
+
+// The journal as an Excel 97-2003 workbook: the grid's column captions in bold, then every row.
+// A journal longer than one worksheet holds continues on further sheets, each with the captions.
+bool exportJournalWorkbook(const shell::ErrorJournal& journal, const std::filesystem::path& path);
+
+}  // namespace flk::protocol

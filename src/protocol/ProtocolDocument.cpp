@@ -1,0 +1,75 @@
+#include "protocol/ProtocolDocument.h"
+
+#include <array>
+#include <string>
+
+#include "protocol/ProtocolName.h"
+
+namespace flk::protocol {
+namespace {
+
+// When a child of PR is written.
+enum class Presence {
+  NotEmpty,  // the row's cell holds text
+  MainFile,  // the row is about a main registry file (its file name begins with "H"), even empty
+  Always,
+};
+
+struct ViolationElement {
+  const char* element;
+  std::string shell::JournalRow::*column;
+  Presence presence;
+};
+
+// Children of PR, in the order they are written.
+constexpr std::array<ViolationElement, 8> kViolationElements = {{
+    {"OSHIB", &shell::JournalRow::colOSHIB, Presence::NotEmpty},
+    {"FILENAME", &shell::JournalRow::colFILENAME, Presence::NotEmpty},
+    {"IM_POL", &shell::JournalRow::colELNAME, Presence::NotEmpty},
+    {"BASEL", &shell::JournalRow::colBLNAME, Presence::NotEmpty},
+    {"N_ZAP", &shell::JournalRow::colVALUE, Presence::MainFile},
+    {"IDCASE", &shell::JournalRow::colIDCASE, Presence::MainFile},
+    {"NUMUSL", &shell::JournalRow::colNUMUSL, Presence::MainFile},
+    {"COMMENT", &shell::JournalRow::colCOMMENT, Presence::Always},
+}};
+
+bool isMainFileRow(const shell::JournalRow& row) {
+  return row.colFILENAME.starts_with('H');
+}
+
+bool isWritten(const ViolationElement& element, const shell::JournalRow& row) {
+  switch (element.presence) {
+    case Presence::NotEmpty:
+      return !(row.*element.column).empty();
+    case Presence::MainFile:
+      return isMainFileRow(row);
+    case Presence::Always:
+      return true;
+  }
+  return false;
+}
+
+void addViolation(xml::Node root, const shell::JournalRow& row) {
+  const xml::Node violation = xml::addChild(root, "PR");
+  for (const auto& element : kViolationElements) {
+    if (isWritten(element, row)) {
+      xml::setText(xml::addChild(violation, element.element), row.*element.column);
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<xml::Document> buildProtocolDocument(const shell::ErrorJournal& journal,
+                                                     std::string_view archiveName) {
+  auto document = xml::createDocument("FLK_P");
+  const xml::Node root = xml::rootElement(*document);
+  xml::setText(xml::addChild(root, "FNAME"), ProtocolName(archiveName));
+  xml::setText(xml::addChild(root, "FNAME_I"), archiveName);
+  for (const auto& row : journal.rows()) {
+    addViolation(root, row);
+  }
+  return document;
+}
+
+}  // namespace flk::protocol

@@ -1,0 +1,23 @@
+#include "protocol/ProtocolHooks.h"
+
+#include "protocol/JournalWorkbook.h"
+#include "protocol/ReportCreate.h"
+
+namespace flk::protocol {
+
+void installProtocolHooks(shell::CheckSession& session, PrintedProtocolSources sources) {
+  session.protocols.writePrintedProtocol =
+      [sources = std::move(sources)](shell::CheckSession& run, const std::filesystem::path& path) {
+        return ReportCreate(run, path, sources).ok;
+      };
+  session.protocols.exportJournalWorkbook = [](shell::CheckSession& run,
+                                               const std::filesystem::path& path) {
+    if (exportJournalWorkbook(run.journal(), path)) {
+      return true;
+    }
+    run.host().showMessage("Ошибка", "Не удалось записать файл " + path.string());
+    return false;
+  };
+}
+
+}  // namespace flk::protocol

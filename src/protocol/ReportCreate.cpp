@@ -1,0 +1,89 @@
+#include "protocol/ReportCreate.h"
+
+#include <exception>
+#include <fstream>
+
+#include "platform/FileSearch.h"
+#include "platform/TextEncoding.h"
+#include "protocol/PrintedProtocolPdf.h"
+
+namespace flk::protocol {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isMainFileName(const std::string& name) {
+  return !name.starts_with('V') && !name.starts_with('L');
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    throw std::runtime_error("Не удалось записать файл " + path.string());
+  }
+}
+
+}  // namespace
+
+std::optional<fs::path> mainRegistryFile(const fs::path& workFolder,
+                                         const std::string& archiveName) {
+  const auto files = platform::findFiles(workFolder, "*.xml");
+  for (const auto& file : files) {
+    if (platform::equalsIgnoreCase(file.filename().string(), archiveName + ".XML")) {
+      return file;
+    }
+  }
+  for (const auto& file : files) {
+    if (isMainFileName(file.filename().string())) {
+      return file;
+    }
+  }
+  return std::nullopt;
+}
+
+ReportResult ReportCreate(const fs::path& filename, const fs::path& workFolder,
+                          const std::string& archiveName, int numSluch,
+                          const PrintedProtocolSources& sources, platform::DateTime today) {
+  ReportResult result;
+  const auto registryPath = mainRegistryFile(workFolder, archiveName);
+  if (!registryPath) {
+    result.error = "Не найден файл реестра " + archiveName + ".XML";
+    return result;
+  }
+  const auto registry = xml::loadDocument(*registryPath);
+  if (!registry.document) {
+    result.error = registryPath->filename().string() + ": " + registry.error;
+    return result;
+  }
+  try {
+    const auto values = reportVariables(*registry.document, archiveName, numSluch, sources, today);
+    writeFile(filename, printedProtocolPdf(values));
+  } catch (const std::exception& error) {
+    result.error = error.what();
+    return result;
+  }
+  result.ok = true;
+  result.path = filename;
+  return result;
+}
+
+ReportResult ReportCreate(shell::CheckSession& session, const fs::path& filename,
+                          const PrintedProtocolSources& sources) {
+  auto result = ReportCreate(filename, session.tmpFolder(), session.ArchiveName, session.FNumSluch,
+                             sources, platform::today());
+  if (!result.ok) {
+    session.host().showMessage("Ошибка", result.error);
+  }
+  return result;
+}
+
+std::optional<fs::path> reportTarget(const std::string& chosenName, std::size_t filterIndex) {
+  if (filterIndex != kReportPdfFilter) {
+    return std::nullopt;
+  }
+  return fs::path(chosenName + ".pdf");
+}
+
+}  // namespace flk::protocol

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "ProtocolTestSupport.h"
+#include "platform/TextEncoding.h"
+#include "protocol/ProtocolDocument.h"
+
+namespace flk::protocol {
+namespace {
+
+// Names of the children of an element, in document order.
+std::vector<std::string> childNames(xml::Node node) {
+  std::vector<std::string> names;
+  for (const xml::Node child : xml::containers(node)) {
+    names.push_back(xml::name(child));
+  }
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ProtocolDocument, OneViolationPerRowWithTheElementsItsFileCalls) {
+  const auto bytes =
+      xml::documentBytes(*buildProtocolDocument(test::sampleJournal(), "HM010001T09001_240101"));
+  const auto loaded = xml::loadDocumentFromText(bytes);
+  ASSERT_TRUE(loaded.document) << loaded.error;
+  const xml::Node root = xml::rootElement(*loaded.document);
+  EXPECT_EQ(xml::name(root), "FLK_P");
+  EXPECT_EQ(childNames(root), (Names{"FNAME", "FNAME_I", "PR", "PR", "PR", "PR"}));
+  EXPECT_EQ(xml::readString(root, "FNAME"), "FM010001T09001_240101");
+  EXPECT_EQ(xml::readString(root, "FNAME_I"), "HM010001T09001_240101");
+
+  const auto violations = xml::containers(root);
+  const xml::Node personal = violations[2];
+  EXPECT_EQ(childNames(personal), (Names{"OSHIB", "FILENAME", "IM_POL", "BASEL", "COMMENT"}));
+  EXPECT_EQ(xml::readString(personal, "IM_POL"), "FAM");
+  EXPECT_EQ(xml::readString(personal, "BASEL"), "PERS");
+  EXPECT_EQ(xml::readString(personal, "COMMENT"), "Фамилия содержит недопустимые символы");
+
+  const xml::Node service = violations[3];
+  EXPECT_EQ(childNames(service), (Names{"OSHIB", "FILENAME", "IM_POL", "BASEL", "N_ZAP", "IDCASE",
+                                        "NUMUSL", "COMMENT"}));
+  EXPECT_EQ(xml::readString(service, "OSHIB"), "003K.00.0330");
+  EXPECT_EQ(xml::readString(service, "N_ZAP"), "17");
+  EXPECT_EQ(xml::readString(service, "IDCASE"), "42");
+  EXPECT_EQ(xml::readString(service, "NUMUSL"), "3");
+
+  // A main-file row keeps its position elements even when they are empty.
+  const xml::Node header = violations[4];
+  EXPECT_EQ(childNames(header),
+            (Names{"OSHIB", "FILENAME", "BASEL", "N_ZAP", "IDCASE", "NUMUSL", "COMMENT"}));
+  EXPECT_EQ(xml::readString(header, "N_ZAP", "absent"), "");
+
+  const xml::Node nodeless = violations[5];
+  EXPECT_EQ(childNames(nodeless), (Names{"OSHIB", "COMMENT"}));
+  for (const xml::Node violation : violations) {
+    EXPECT_FALSE(violation.first_attribute());
+  }
+}
+
+TEST(ProtocolDocument, WrittenInWindows1251AsItsDeclarationSays) {
+  const auto bytes =
+      xml::documentBytes(*buildProtocolDocument(test::sampleJournal(), "HM010001T09001_240101"));
+  EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"windows-1251\"?>")) << bytes;
+  EXPECT_NE(bytes.find(platform::utf8ToCp1251("Недопустимое имя файла")), std::string::npos);
+  EXPECT_EQ(bytes.find("Недопустимое"), std::string::npos);
+  // Indented: one element a line.
+  EXPECT_NE(bytes.find("\n  <FNAME>FM010001T09001_240101</FNAME>\n"), std::string::npos) << bytes;
+}
+
+TEST(ProtocolDocument, EmptyJournalGivesNamesOnly) {
+  const auto document = buildProtocolDocument(shell::ErrorJournal{}, "DPM010001T09001_240101");
+  const xml::Node root = xml::rootElement(*document);
+  EXPECT_EQ(childNames(root), (Names{"FNAME", "FNAME_I"}));
+  EXPECT_EQ(xml::readString(root, "FNAME"), "DPM010001T09001_240101");
+}
+
+}  // namespace
+}  // namespace flk::protocol

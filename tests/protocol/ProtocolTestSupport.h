@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "shell/ErrorJournal.h"
+
+namespace flk::protocol::test {
+
+// A journal with a row about the personal-data file, two about the main file (one with empty
+// position cells) and one with no place in a file.
+shell::ErrorJournal sampleJournal();
+
+// Standard output of a command line; empty when it could not run.
+std::string commandOutput(const std::string& command);
+
+// A main registry file of the current format with its account header.
+std::string sampleRegistry(const std::string& accountExtras = {});
+
+}  // namespace flk::protocol::test
