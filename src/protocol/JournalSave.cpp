@@ -2,6 +2,7 @@
 
 #include "protocol/JournalWorkbook.h"
 #include "protocol/ProtocolExport.h"
+#include "protocol/WriteFailure.h"
 
 namespace flk::protocol {
 namespace {
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 std::optional<fs::path> reportWritten(shell::CheckSession& session, const fs::path& path,
                                       bool written) {
   if (!written) {
-    session.host().showMessage("Ошибка", "Не удалось записать файл " + path.string());
+    session.host().showMessage(kErrorCaption, writeFailureText(path));
     return std::nullopt;
   }
   return path;

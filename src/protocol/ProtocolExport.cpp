@@ -4,6 +4,7 @@
 #include "protocol/ProtocolArchive.h"
 #include "protocol/ProtocolDocument.h"
 #include "protocol/ProtocolName.h"
+#include "protocol/WriteFailure.h"
 #include "shell/Xml.h"
 
 namespace flk::protocol {
@@ -42,7 +43,7 @@ ProtocolExportResult exportProtocol(const shell::ErrorJournal& journal,
     result.kind = Kind::PlainXml;
     result.path = target;
     if (!xml::saveDocument(*document, target)) {
-      result.error = "Не удалось записать файл " + target.string();
+      result.error = writeFailureText(target);
     }
     return result;
   }
@@ -61,7 +62,7 @@ std::optional<fs::path> ExportGridToOMS(shell::CheckSession& session, const fs::
     return std::nullopt;
   }
   if (!result.error.empty()) {
-    session.host().showMessage("Ошибка", result.error);
+    session.host().showMessage(kErrorCaption, result.error);
     return std::nullopt;
   }
   if (result.kind == Kind::ProtocolArchive) {

@@ -2,6 +2,7 @@
 
 #include "protocol/JournalWorkbook.h"
 #include "protocol/ReportCreate.h"
+#include "protocol/WriteFailure.h"
 
 namespace flk::protocol {
 
@@ -15,7 +16,7 @@ void installProtocolHooks(shell::CheckSession& session, PrintedProtocolSources s
     if (exportJournalWorkbook(run.journal(), path)) {
       return true;
     }
-    run.host().showMessage("Ошибка", "Не удалось записать файл " + path.string());
+    run.host().showMessage(kErrorCaption, writeFailureText(path));
     return false;
   };
 }

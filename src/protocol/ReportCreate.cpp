@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/FileSearch.h"
 #include "platform/TextEncoding.h"
 #include "protocol/PrintedProtocolPdf.h"
+#include "protocol/WriteFailure.h"
 
 namespace flk::protocol {
 namespace {
@@ -21,7 +23,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    throw std::runtime_error("Не удалось записать файл " + path.string());
+    throw std::runtime_error(writeFailureText(path));
   }
 }
 
@@ -74,7 +76,7 @@ ReportResult ReportCreate(shell::CheckSession& session, const fs::path& filename
   auto result = ReportCreate(filename, session.tmpFolder(), session.ArchiveName, session.FNumSluch,
                              sources, platform::today());
   if (!result.ok) {
-    session.host().showMessage("Ошибка", result.error);
+    session.host().showMessage(kErrorCaption, result.error);
   }
   return result;
 }
