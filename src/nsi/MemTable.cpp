@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "nsi/ReferenceDate.h"
 #include "nsi/TextHash.h"
 #include "platform/TextEncoding.h"
 
@@ -50,30 +51,9 @@ std::optional<bool> parseBoolean(std::string_view text) {
   return std::nullopt;
 }
 
-// A date, optionally followed by a time "hh:mm[:ss]" after a blank or a "T".
-std::optional<platform::DateTime> parseDateTimeText(std::string_view text) {
-  if (const auto date = platform::parseDate(text)) {
-    return date;
-  }
-  const std::size_t split = text.find_first_of(" T");
-  if (split == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto date = platform::parseDate(text.substr(0, split));
-  if (!date) {
-    return std::nullopt;
-  }
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  const std::string time(text.substr(split + 1));
-  if (std::sscanf(time.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) < 2) {
-    return std::nullopt;
-  }
-  return *date + (hours * 3600 + minutes * 60 + seconds) / 86400.0;
-}
+}  // namespace
 
-Value convertText(FieldType type, std::string_view text) {
+Value valueFromText(FieldType type, std::string_view text) {
   switch (type) {
     case FieldType::Text:
       return std::string(text);
@@ -89,7 +69,7 @@ Value convertText(FieldType type, std::string_view text) {
       return {};
     case FieldType::Date:
     case FieldType::DateTime:
-      if (const auto date = parseDateTimeText(text)) {
+      if (const auto date = parseReferenceDate(text)) {
         return *date;
       }
       return {};
@@ -101,6 +81,8 @@ Value convertText(FieldType type, std::string_view text) {
   }
   return {};
 }
+
+namespace {
 
 std::string dateTimeText(platform::DateTime value) {
   std::string text = platform::formatShortDate(value);
@@ -175,7 +157,7 @@ void MemTable::setText(std::size_t row, int field, std::string_view text) {
     setValue(row, field, Value{});
     return;
   }
-  setValue(row, field, convertText(fields_[static_cast<std::size_t>(field)].type, text));
+  setValue(row, field, valueFromText(fields_[static_cast<std::size_t>(field)].type, text));
 }
 
 void MemTable::setValue(std::size_t row, int field, Value value) {
@@ -236,7 +218,7 @@ std::optional<platform::DateTime> MemTable::dateTime(std::size_t row, int field)
     return static_cast<double>(*number);
   }
   if (const auto* text = std::get_if<std::string>(&cell)) {
-    return parseDateTimeText(*text);
+    return parseReferenceDate(*text);
   }
   return std::nullopt;
 }

@@ -27,6 +27,10 @@ using Value = std::variant<std::monostate, std::string, long long, double, bool>
 
 class MemTable;
 
+// The value of a text in a field of that type: dates "dd.mm.yyyy" or "yyyy-mm-dd", numbers in
+// decimal, Booleans "True"/"False"/"1"/"0". Null when the text does not convert.
+Value valueFromText(FieldType type, std::string_view text);
+
 // A borrowed view of one row; field names compare without regard to case.
 class MemRow {
  public:

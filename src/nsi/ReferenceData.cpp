@@ -1,17 +1,131 @@
 #include "nsi/ReferenceData.h"
 
+#include <array>
+#include <stdexcept>
+
+#include "nsi/BookFileTable.h"
 #include "nsi/LicenceReference.h"
+#include "nsi/ReferenceDate.h"
 
 namespace flk::nsi {
+
+namespace {
+
+// The reference memory tables the loading fills, with their file masks, in loading order.
+struct MemTableSource {
+  std::string_view name;
+  std::string_view mask;
+};
+constexpr std::array<MemTableSource, 10> kMemTables{{
+    {"tblF003", "F003-*.xml"},
+    {"tblV004_D", "V004_D-*.xml"},
+    {"tblV005", "V005-*.xml"},
+    {"tblM001", "M001*.xml"},
+    {"tblN007", "N007*.xml"},
+    {"tblN008", "N008*.xml"},
+    {"tblN009", "N009*.xml"},
+    {"tblN010", "N010*.xml"},
+    {"tblN011", "N011*.xml"},
+    {"tblN012", "N012*.xml"},
+}};
+
+// Further tables the format reading looks up by name, read with the general form from the book's
+// file; an empty mask means the file that the book-to-file table names.
+constexpr std::array<MemTableSource, 26> kBookTables{{
+    {"tblF002", ""},   {"tblF006", ""}, {"tblF008", ""},          {"tblF010", "F010*.xml"},
+    {"tblF011", ""},   {"tblF014", ""}, {"tblK006", "K006*.xml"}, {"tblV001", ""},
+    {"tblV001_M", ""}, {"tblV002", ""}, {"tblV006", ""},          {"tblV008", ""},
+    {"tblV009", ""},   {"tblV010", ""}, {"tblV012", ""},          {"tblV014", ""},
+    {"tblV015", ""},   {"tblV017", ""}, {"tblV018", ""},          {"tblV019", ""},
+    {"tblV020", ""},   {"tblV021", ""}, {"tblV023", ""},          {"tblV024", ""},
+    {"tblV025", ""},   {"tblV026", ""},
+}};
+
+// The bar maximum the start-up sets before the loading.
+constexpr int kProgressMaximum = 21;
+
+std::string_view shortName(std::string_view tableName) {
+  return tableName.substr(3);
+}
+
+std::string_view bookTableMask(const MemTableSource& source) {
+  return source.mask.empty() ? bookFileName(shortName(source.name)) : source.mask;
+}
+
+}  // namespace
 
 ReferenceData::ReferenceData() = default;
 ReferenceData::~ReferenceData() = default;
 
 bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder,
-                                      const ReferenceLoadUi& /*ui*/) {
-  nsiPak_ = std::make_unique<TNsiPak>(TCallbLoadNsi{}, TNsiSet::nsReestr, programFolder / "nsi",
-                                      database_);
+                                      const ReferenceLoadUi& ui) {
+  const std::filesystem::path nsiFolder = programFolder / "nsi";
+  int position = 0;
+  const auto advance = [&](std::string_view label) {
+    if (ui.progress) {
+      ui.progress(label, ++position, kProgressMaximum);
+    }
+  };
+  try {
+    if (!std::filesystem::is_directory(nsiFolder)) {
+      throw std::runtime_error("no nsi folder");
+    }
+    if (ui.progress) {
+      ui.progress("K008/V003", position, kProgressMaximum);
+    }
+    const LicenceTables licences = loadLicSprav(nsiFolder);
+    registerLicenceTables(database_, licences);
+    for (const MemTableSource& source : kMemTables) {
+      advance(shortName(source.name));
+      LoadMemTableFromXml(nsiFolder, source.name, source.mask, ui.showMessage);
+    }
+  } catch (const std::exception&) {
+    if (ui.showMessage) {
+      ui.showMessage("Отсутствуют справочники.",
+                     "В папке " + nsiFolder.string() + " отсутсвуют необходимые справочники");
+    }
+    return false;
+  }
+  loadBookTables(nsiFolder, ui.showMessage);
+  TCallbLoadNsi callback;
+  if (ui.progress) {
+    callback = [progress = ui.progress](const TNsiPak&, const std::string& text, int at, int of) {
+      progress(text, at, of);
+    };
+  }
+  nsiPak_ = std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, nsiFolder, database_);
   return true;
+}
+
+void ReferenceData::LoadMemTableFromXml(const std::filesystem::path& nsiFolder,
+                                        std::string_view name, std::string_view mask,
+                                        const ShowMessage& showMessage) {
+  MemTable table{std::string(name)};
+  if (name == "tblF003") {
+    LoadTableF003FromXML(table, nsiFolder, mask);
+  } else if (name == "tblM001") {
+    LoadTableM001FromXML(table, nsiFolder, mask);
+  } else {
+    LoadTableFromXML(table, nsiFolder, mask, showMessage);
+  }
+  addTable(std::move(table));
+}
+
+void ReferenceData::loadBookTables(const std::filesystem::path& nsiFolder,
+                                   const ShowMessage& showMessage) {
+  for (const MemTableSource& source : kBookTables) {
+    const std::string_view mask = bookTableMask(source);
+    if (mask.empty() || !firstFileMatching(nsiFolder, mask)) {
+      continue;
+    }
+    try {
+      MemTable table{std::string(source.name)};
+      LoadTableFromXML(table, nsiFolder, mask, showMessage);
+      addTable(std::move(table));
+    } catch (const std::exception&) {
+      // An unreadable book file leaves its table absent, as a missing one does.
+    }
+  }
 }
 
 const MemTable* ReferenceData::NSInm(std::string_view spravname) const {

@@ -36,6 +36,11 @@ class ReferenceData {
   // the program must end.
   bool LoadReferenceData(const std::filesystem::path& programFolder, const ReferenceLoadUi& ui);
 
+  // Loads one reference memory table (the units form for tblF003, the tree form for tblM001, the
+  // general form otherwise) and registers it. Throws when a required file is unreadable.
+  void LoadMemTableFromXml(const std::filesystem::path& nsiFolder, std::string_view name,
+                           std::string_view mask, const ShowMessage& showMessage);
+
   // The reference memory table of that name ("tblF003", "tblV009", ...), or null.
   const MemTable* NSInm(std::string_view spravname) const;
   // Adds or replaces a memory table under its name and registers it with the local SQL.
@@ -53,6 +58,8 @@ class ReferenceData {
   const LocalDatabase& database() const { return database_; }
 
  private:
+  void loadBookTables(const std::filesystem::path& nsiFolder, const ShowMessage& showMessage);
+
   LocalDatabase database_;
   std::map<std::string, MemTable, std::less<>> tables_;
   std::unique_ptr<TNsiPak> nsiPak_;

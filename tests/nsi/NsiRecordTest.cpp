@@ -25,5 +25,20 @@ TEST(AddPeriod, MissingBoundsBecomeDefaults) {
   EXPECT_FALSE(IsDateInPeriods(entry, DefaultDateEnd + 0.5));
 }
 
+TEST(IsDateInPeriods, TwoPeriodsLeaveTheGapInvalid) {
+  TNsiRecord entry;
+  AddPeriod(entry, encodeDate(2016, 12, 31), encodeDate(2015, 1, 1));
+  AddPeriod(entry, std::nullopt, encodeDate(2018, 1, 1));
+  EXPECT_TRUE(IsDateInPeriods(entry, encodeDate(2016, 6, 1)));
+  EXPECT_FALSE(IsDateInPeriods(entry, encodeDate(2017, 6, 1)));
+  EXPECT_TRUE(IsDateInPeriods(entry, encodeDate(2018, 1, 1)));
+}
+
+TEST(IsDateInPeriods, ComparesTheTimeOfDay) {
+  TNsiRecord entry;
+  AddPeriod(entry, encodeDate(2019, 12, 31), encodeDate(2015, 1, 1));
+  EXPECT_FALSE(IsDateInPeriods(entry, encodeDate(2019, 12, 31) + 0.5));
+}
+
 }  // namespace
 }  // namespace flk::nsi

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "nsi/LocalDatabase.h"
+#include "platform/DateTime.h"
+
+namespace flk::nsi {
+namespace {
+
+MemTable diagnoses() {
+  MemTable table("tblM001");
+  table.addField("ID", FieldType::Text, 15);
+  table.addField("DATE_END", FieldType::Date);
+  for (const char* id : {"C50", "C50.1", "c50.9", "C51"}) {
+    table.setText(table.appendRow(), "ID", id);
+  }
+  table.setText(0, "DATE_END", "01.01.2020");
+  return table;
+}
+
+TEST(LocalDatabase, ColumnNamesIgnoreCaseAndLikeIgnoresLatinCase) {
+  LocalDatabase database;
+  database.registerTable(diagnoses());
+  const MemTable rows = database.query("select id from TBLM001 where Id like 'C50' || '%'");
+  ASSERT_EQ(rows.rowCount(), 3u);
+  EXPECT_EQ(rows.text(2, "ID"), "c50.9");
+}
+
+TEST(LocalDatabase, ParametersAreBoundNotPasted) {
+  LocalDatabase database;
+  database.registerTable(diagnoses());
+  const MemTable none =
+      database.query("select ID from tblM001 where ID = :CODE", {{":CODE", "C51' or '1'='1"}});
+  EXPECT_EQ(none.rowCount(), 0u);
+  const MemTable one = database.query("select ID from tblM001 where ID = :CODE", {{"CODE", "C51"}});
+  EXPECT_EQ(one.rowCount(), 1u);
+}
+
+TEST(LocalDatabase, DatesAreDayNumbersAndNowIsToday) {
+  LocalDatabase database;
+  database.registerTable(diagnoses());
+  const MemTable rows =
+      database.query("select ID, DATE_END from tblM001 where DATE_END < now() and now() > 45000");
+  ASSERT_EQ(rows.rowCount(), 1u);
+  EXPECT_EQ(rows.dateTime(0, 1), platform::encodeDate(2020, 1, 1));
+  EXPECT_EQ(rows.text(0, 1), "01.01.2020");
+}
+
+TEST(LocalDatabase, RegisteringAgainReplacesTheTable) {
+  LocalDatabase database;
+  database.registerTable(diagnoses());
+  MemTable other("tblM001");
+  other.addField("ID", FieldType::Text);
+  database.registerTable(other);
+  EXPECT_EQ(database.query("select * from tblM001").rowCount(), 0u);
+}
+
+TEST(LocalDatabase, ErrorsCarryTheEngineMessage) {
+  LocalDatabase database;
+  EXPECT_THROW(database.query("select * from missing"), SqlError);
+}
+
+}  // namespace
+}  // namespace flk::nsi
