@@ -52,6 +52,23 @@ std::uintmax_t folderBytes(const std::filesystem::path& folder) {
   return bytes;
 }
 
+// The licence query and K008 rebuild run for every registry read, so their cost is printed too.
+void reportLicenceReload(flk::nsi::ReferenceData& data) {
+  const flk::nsi::MemTable codes = data.database().query("select CODE_MO from K008 limit 1");
+  if (codes.rowCount() == 0) {
+    return;
+  }
+  const std::string codeMo = codes.text(0, 0);
+  const auto start = std::chrono::steady_clock::now();
+  data.ReloadK008(codeMo);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("licences of %s: %zu K008 keys in %.3f s\n", codeMo.c_str(),
+              data.nsiPak()->book("K008")->size(), seconds);
+  std::printf("derived books: T023 %zu, T024 %zu entries\n", data.nsiPak()->book("T023")->size(),
+              data.nsiPak()->book("T024")->size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +96,9 @@ int main(int argc, char** argv) {
     }
     const double countSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (loaded) {
+      reportLicenceReload(data);
+    }
     std::printf("reference folder: %s (%.1f MB of files)\n", (program / "nsi").string().c_str(),
                 static_cast<double>(folderBytes(program / "nsi")) / 1e6);
     std::printf("loaded: %s, messages: %d\n", loaded ? "yes" : "no", messages);

@@ -4,7 +4,8 @@
 
 namespace flk::nsi::test {
 
-// The diagnosis tree of tblM001 and the oncology tables the derived books pair with it.
+// The diagnosis tree of tblM001 and the oncology tables the derived books pair with it. N009 and
+// N012 have no end dates at all, as current reference releases often have not.
 inline void writeOncologyFiles(const NsiFixture& nsi) {
   nsi.write("M001-tree.xml", R"(<root><class><item><block><item1>
       <code><item2 ID="C50"/></code><code><item2 ID="C50.1"/></code>
@@ -20,7 +21,7 @@ inline void writeOncologyFiles(const NsiFixture& nsi) {
   nsi.write("N009-1.xml", R"(<packet><ZGLV><VERSION>1.0</VERSION></ZGLV>
       <zap><ID_M_D>100</ID_M_D><DS_Mrf>C50</DS_Mrf><ID_Mrf>1</ID_Mrf>
            <DATEBEG>01.09.2018</DATEBEG></zap>
-      <zap><ID_M_D>101</ID_M_D><DS_Mrf>C51</DS_Mrf><ID_Mrf>9</ID_Mrf><DATEEND/></zap></packet>)");
+      <zap><ID_M_D>101</ID_M_D><DS_Mrf>C51</DS_Mrf><ID_Mrf>9</ID_Mrf></zap></packet>)");
   nsi.write("N010-1.xml", R"(<packet><ZGLV><VERSION>1.0</VERSION></ZGLV>
       <zap><ID_Igh>4</ID_Igh><DATEBEG>01.09.2018</DATEBEG><DATEEND>31.12.2030</DATEEND></zap>
       </packet>)");
@@ -28,7 +29,7 @@ inline void writeOncologyFiles(const NsiFixture& nsi) {
       <zap><ID_R_I>40</ID_R_I><ID_Igh>4</ID_Igh></zap></packet>)");
   nsi.write("N012-1.xml", R"(<packet><ZGLV><VERSION>1.0</VERSION></ZGLV>
       <zap><ID_I_D>400</ID_I_D><DS_Igh>C50.1</DS_Igh><ID_Igh>4</ID_Igh>
-           <DATEBEG>01.01.2020</DATEBEG><DATEEND/></zap></packet>)");
+           <DATEBEG>01.01.2020</DATEBEG></zap></packet>)");
 }
 
 // Everything a start-up needs except the tables V004_D and V005.
