@@ -1,0 +1,318 @@
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "flk/Dates.h"
+#include "flk/Flk.h"
+#include "flk/FlkHelpers.h"
+#include "flk/XmlPath.h"
+
+// Rules on the account (SCHET), the file header (ZGLV) and the account totals.
+namespace flk::logic {
+namespace {
+
+const std::string k904 = "904";
+const std::string k903 = "903";
+
+xml::Node rootOf(xml::Node node) {
+  xml::Node root = node;
+  while (root.parent() && root.parent().type() == pugi::node_element) {
+    root = root.parent();
+  }
+  return root;
+}
+
+platform::Currency amountOf(xml::Node node) {
+  return toCurrency(ToFloat(xml::text(node)));
+}
+
+struct AccountSumRow {
+  std::string_view element;
+  platform::Currency TFlk::*caseTotal;
+  std::string_view codest;
+  std::string_view message;
+};
+
+struct DispKind {
+  std::string_view text;
+  int kind;
+};
+
+// Kind of dispensary examination by the beginning of the file name; a later match wins.
+constexpr std::array<DispKind, 12> kDispByFileName = {{
+    {"DP", 0},
+    {"DV", 1},
+    {"DO", 2},
+    {"DS", 3},
+    {"DU", 4},
+    {"DF", 5},
+    {"DA", 6},
+    {"DB", 7},
+    {"DR1", 8},
+    {"DR2", 9},
+    {"DD", 8},
+    {"DE", 9},
+}};
+
+// Kind of dispensary examination by the account's DISP; any other text is kind 0.
+constexpr std::array<DispKind, 17> kDispByCode = {{
+    {"ДВ1", 0},
+    {"ДВ3", 0},
+    {"ДВ2", 1},
+    {"ОПВ", 2},
+    {"ДС1", 3},
+    {"ДС3", 3},
+    {"ДС2", 4},
+    {"ДС4", 4},
+    {"ОН1", 5},
+    {"ОН2", 5},
+    {"ОН3", 5},
+    {"ПН1", 5},
+    {"ПН2", 5},
+    {"УД1", 6},
+    {"УД2", 7},
+    {"ДР1", 8},
+    {"ДР2", 9},
+}};
+
+// The header version a registry kind must carry for an account period.
+struct VersionForPeriod {
+  TReesterFlag kind;
+  platform::DateTime from;
+  platform::DateTime to;
+  std::string_view expected;
+  std::string_view suffix;
+  std::string_view codest;
+};
+
+constexpr platform::DateTime kEarliest = 0;
+constexpr platform::DateTime kLatest = dateOf(9999, 12, 31);
+
+constexpr std::array<VersionForPeriod, 13> kVersionForPeriod = {{
+    {TReesterFlag::rfReesterSchet, kEarliest, dateOf(2021, 12, 31), "3.1",
+     " соответствует версия файла 3.1", "002F.00.0012"},
+    {TReesterFlag::rfReesterSchet, dateOf(2022, 1, 1), dateOf(2023, 12, 31), "3.2",
+     " соответствует версия файла 3.2", "002F.00.0011"},
+    {TReesterFlag::rfReesterSchet, dateOf(2024, 1, 1), dateOf(2024, 12, 31), "4.0",
+     " соответствует версия файла 4.0", "002F.00.0013"},
+    {TReesterFlag::rfReesterSchet, dateOf(2025, 1, 1), kLatest, "5.0",
+     " соответствует версия файла 5.0", "002F.00.0014"},
+    {TReesterFlag::rfOnk, dateOf(2019, 1, 1), dateOf(2023, 12, 31), "3.1",
+     " соответствует версия файла 3.1 ", "002F.00.0012"},
+    {TReesterFlag::rfOnk, dateOf(2024, 1, 1), dateOf(2024, 12, 31), "4.0",
+     " соответствует версия файла 4.0 ", "002F.00.0013"},
+    {TReesterFlag::rfOnk, dateOf(2025, 1, 1), dateOf(2025, 6, 30), "5.0",
+     " соответствует версия файла 5.0 ", "002F.00.0014"},
+    {TReesterFlag::rfOnk, dateOf(2025, 7, 1), kLatest, "5.1", " соответствует версия файла 5.1 ",
+     "002F.00.0016"},
+    {TReesterFlag::rfDispSchet, dateOf(2019, 1, 1), dateOf(2024, 12, 31), "3.1",
+     " соответствует версия файла 3.1 ", "002F.00.0012"},
+    {TReesterFlag::rfDispSchet, dateOf(2025, 1, 1), kLatest, "5.0",
+     " соответствует версия файла 5.0 ", "002F.00.0014"},
+    {TReesterFlag::rfVPM, dateOf(2019, 1, 1), dateOf(2024, 12, 31), "3.1",
+     " соответствует версия файла 3.1 ", "002F.00.0012"},
+    {TReesterFlag::rfVPM, dateOf(2025, 1, 1), dateOf(2025, 6, 30), "4.0",
+     " соответствует версия файла 4.0 ", "002F.00.0015"},
+    {TReesterFlag::rfVPM, dateOf(2025, 7, 1), kLatest, "4.1", " соответствует версия файла 4.1 ",
+     "002F.00.0017"},
+}};
+
+// The registry kinds the version rule knows, in the order they are tried.
+constexpr std::array<TReesterFlag, 4> kVersionKinds = {
+    TReesterFlag::rfReesterSchet, TReesterFlag::rfOnk, TReesterFlag::rfDispSchet,
+    TReesterFlag::rfVPM};
+
+}  // namespace
+
+void TFlk::InitAccountTotals(xml::Node node) {
+  FSANK_MEK = FSANK_MEE = FSANK_EKMP = FSUMMAV = FSUMMAP = 0;
+  const xml::Node root = rootOf(node);
+  const xml::Node schet = root.child("SCHET");
+  FSCHET_SANK_MEK = amountOf(schet.child("SANK_MEK"));
+  FSCHET_SANK_MEE = amountOf(schet.child("SANK_MEE"));
+  FSCHET_SANK_EKMP = amountOf(schet.child("SANK_EKMP"));
+  FSCHET_SUMMAV = amountOf(schet.child("SUMMAV"));
+  FSCHET_SUMMAP = amountOf(schet.child("SUMMAP"));
+  for (const xml::Node zap : root.children("ZAP")) {
+    const xml::Node completedCase = zap.child("Z_SL");
+    FSUMMAV = addCurrency(FSUMMAV, ToFloat(xml::readString(completedCase, "SUMV")));
+    FSUMMAP = addCurrency(FSUMMAP, ToFloat(xml::readString(completedCase, "SUMP")));
+    for (const xml::Node sank : completedCase.children("SANK")) {
+      const std::string type = xml::readString(sank, "S_TIP");
+      const double amount = ToFloat(xml::readString(sank, "S_SUM"));
+      if (type.starts_with('1')) {
+        FSANK_MEK = addCurrency(FSANK_MEK, amount);
+      } else if (type.starts_with('2')) {
+        FSANK_MEE = addCurrency(FSANK_MEE, amount);
+      } else if (type.starts_with('3') || type.starts_with('4')) {
+        FSANK_EKMP = addCurrency(FSANK_EKMP, amount);
+      }
+    }
+  }
+  FIsInitSum = true;
+}
+
+void TFlk::AccountSumRule(xml::Node element) {
+  static const std::array<AccountSumRow, 5> kRows = {{
+      {"SANK_EKMP", &TFlk::FSANK_EKMP, "003K.00.0170",
+       "Сумма финансовых санкций (ЭКМП) по счету не равняется сумме всех санкций по ЭКМП по всем "
+       "законченным случаям (003K.00.0170)"},
+      {"SANK_MEE", &TFlk::FSANK_MEE, "003K.00.0160",
+       "Сумма финансовых санкций (МЭЭ) по счету не равняется сумме всех санкций по МЭЭ по всем "
+       "законченным случаям (003K.00.0160)"},
+      {"SANK_MEK", &TFlk::FSANK_MEK, "003K.00.0150",
+       "Сумма финансовых санкций (МЭК) по счету не равняется сумме всех санкций по МЭК по всем "
+       "законченным случаям (003K.00.0150)"},
+      {"SUMMAP", &TFlk::FSUMMAP, "003K.00.0140",
+       "Сумма, принятая к оплате по счету, не равна сумме принятых к оплате сумм по всем "
+       "законченным случаям (003K.00.0140)"},
+      {"SUMMAV", &TFlk::FSUMMAV, "003K.00.0130",
+       "Сумма, выставленная к оплате по счету, не равна сумме выставленных к оплате сумм по всем "
+       "законченным случаям"},
+  }};
+  if (!FIsInitSum) {
+    InitAccountTotals(element.parent());
+  }
+  const std::string_view name = element.name();
+  const platform::Currency value = amountOf(element);
+  for (const AccountSumRow& row : kRows) {
+    if (row.element != name) {
+      continue;
+    }
+    const bool skipped =
+        name == "SUMMAV" && (FRegionCode == 9 || FReesterFlags.contains(TReesterFlag::rfFap));
+    if (!skipped && !sameMoney(value, this->*row.caseTotal)) {
+      AddError(std::string(row.message), k904, std::string(row.codest));
+    }
+  }
+  if (name == "SUMMAP") {
+    // The paid sum is the billed sum less every sanction of the account.
+    const platform::Currency expected =
+        FSCHET_SUMMAV - FSCHET_SANK_MEK - FSCHET_SANK_MEE - FSCHET_SANK_EKMP;
+    if (!sameMoney(value, expected)) {
+      AddError(
+          "Сумма, принятая к оплате по счету, не соответствует сумме, выставленной к оплате по "
+          "счету, с учетом санкций. \"" +
+              platform::formatCurrency(roundMoney2(value)) + "\" != \"" +
+              platform::formatCurrency(roundMoney2(expected)) + "\" + (003K.00.0120)",
+          k904, "003K.00.0120");
+    }
+  }
+}
+
+void TFlk::FileDateRule(xml::Node element) {
+  if (StrToDate(xml::text(element)) > FCurrentDateTime) {
+    AddError("Значение поля не должно быть больше текущей даты обработки файла", k904,
+             "006F.00.0010");
+  }
+}
+
+void TFlk::AccountDateRule(xml::Node element) {
+  const xml::Node header = element.parent().parent().child("ZGLV");
+  if (StrToDate(xml::text(element)) > StrToDate(xml::readString(header, "DATA"))) {
+    AddError("Значение поля не должно быть больше DATA", k904, "002K.00.0200");
+  }
+}
+
+void TFlk::AccountCodeRule(xml::Node element) {
+  if (ToFloat(xml::text(element)) < 1) {
+    AddError("Некорректное значение кода счета", k904, "001F.08.1020");
+  }
+}
+
+void TFlk::CaseOrganisationRule(xml::Node element) {
+  if (xml::text(element) != CODE_MO()) {
+    AddError("Код МО SCHET.CODE_MO не совпадает с кодом МО в случае Z_SL.LPU", k904,
+             "006F.00.0040");
+  }
+}
+
+void TFlk::CaseSumRule(xml::Node element) {
+  platform::Currency cases = 0;
+  for (const xml::Node sl : element.parent().children("SL")) {
+    cases = addCurrency(cases, ToFloat(xml::readString(sl, "SUM_M")));
+  }
+  if (amountOf(element) != cases) {
+    AddError("Значение поля должно быть равно сумме значений SUM_M вложенных элементов SL", k904,
+             "006F.00.0370");
+  }
+}
+
+void TFlk::PayerRule(xml::Node element) {
+  if (!FReesterFlags.contains(TReesterFlag::rfToSMO)) {
+    return;
+  }
+  const std::string code = RegexGroup(FFileName, R"(^.*S(?<smo>\d{5,6})_.*$)", "smo");
+  if (code != xml::text(element)) {
+    AddError("Код СМО из имени файла \"" + code + "\" не соответствует коду плательщика", k904,
+             "003F.00.0010");
+  }
+}
+
+void TFlk::PayerBlockRule(xml::Node block) {
+  const std::string payer =
+      RegexGroup(FFileName, R"(^[A-Z]{1,2}M\d{6}(T|S)(?<plat>\d{2}|\d{5})\_.*$)", "plat");
+  if (payer.size() > 2 && payer != xml::readString(block, "PLAT")) {
+    const xml::Node plat = block.child("PLAT");
+    AddErrorAt(plat ? plat : block, "Плательщик не соответствует имени файла", k904,
+               "003F.00.0010");
+  }
+}
+
+void TFlk::DispFileNameRule(xml::Node element) {
+  const std::string fileName = xml::readString(rootOf(element).child("ZGLV"), "FILENAME");
+  int fileKind = 0;
+  for (const DispKind& prefix : kDispByFileName) {
+    if (fileName.starts_with(prefix.text)) {
+      fileKind = prefix.kind;
+    }
+  }
+  const std::string disp = xml::text(element);
+  int dispKind = 0;
+  for (const DispKind& code : kDispByCode) {
+    if (disp == code.text) {
+      dispKind = code.kind;
+    }
+  }
+  if (fileKind != dispKind) {
+    AddError("Вид диспансеризации " + disp + " не соответствует имени файла (SCHET->DISP)", k904,
+             "");
+  }
+}
+
+void TFlk::FileNamePeriodRule(xml::Node element) {
+  static constexpr std::string_view kPattern = R"(\_(?<yr>\d{2})(?<mn>\d{2}))";
+  const std::string text = xml::text(element);
+  const int year = StrToInt("20" + RegexGroup(text, kPattern, "yr"));
+  const int month = StrToInt(RegexGroup(text, kPattern, "mn"));
+  const auto period = platform::tryEncodeDate(year, month, 1);
+  if (!period) {
+    throw std::invalid_argument("invalid period in the file name");
+  }
+  if (*period != FSchetPeriod) {
+    AddError("Имя файла не соответствет периоду в блоке SCHET", k903, "006F.00.0090");
+  }
+}
+
+void TFlk::VersionPeriodRule(xml::Node element) {
+  std::optional<TReesterFlag> kind;
+  for (const TReesterFlag candidate : kVersionKinds) {
+    if (FReesterFlags.contains(candidate)) {
+      kind = candidate;
+      break;
+    }
+  }
+  if (!kind) {
+    return;
+  }
+  for (const VersionForPeriod& row : kVersionForPeriod) {
+    if (row.kind == *kind && FSchetPeriod >= row.from && FSchetPeriod <= row.to &&
+        xml::text(element) != row.expected) {
+      AddError("Для отчетного периода " + platform::monthYearText(FSchetPeriod) +
+                   std::string(row.suffix),
+               k904, std::string(row.codest));
+    }
+  }
+}
+
+}  // namespace flk::logic

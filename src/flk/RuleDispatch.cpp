@@ -1,0 +1,102 @@
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "flk/Dates.h"
+#include "flk/Flk.h"
+#include "flk/XmlPath.h"
+
+// Routing of the shared rules: which rule runs for which element or block, under which gate.
+namespace flk::logic {
+namespace {
+
+using Gate = bool (*)(const TFlk&);
+using ElementRule = void (TFlk::*)(xml::Node);
+
+// A trigger is an element name with its parent's name, or a full path beginning with "/".
+struct RuleRow {
+  std::string_view trigger;
+  std::string_view parent;
+  Gate gate;
+  ElementRule rule;
+};
+
+// Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
+constexpr std::array<RuleRow, 12> kElementRules = {{
+    {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"SUMMAV", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"SUMMAP", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
+    {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
+    {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
+    {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
+    {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
+    {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
+}};
+
+// Rules of walked blocks, by the block's full path.
+constexpr std::array<RuleRow, 1> kBlockRules = {{
+    {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
+}};
+
+// Element rules apply to accounts from this period on.
+constexpr platform::DateTime kElementRulesFrom = dateOf(2019, 11, 1);
+
+std::string_view lastName(std::string_view trigger) {
+  const auto slash = trigger.rfind('/');
+  return slash == std::string_view::npos ? trigger : trigger.substr(slash + 1);
+}
+
+bool triggers(const RuleRow& row, xml::Node node) {
+  return row.trigger.starts_with('/') ? isAtPath(node, row.trigger)
+                                      : isIn(node, row.trigger, row.parent);
+}
+
+// Row numbers by element name, so that an element only looks at the rows that may concern it.
+template <std::size_t N>
+class RuleIndex {
+ public:
+  explicit RuleIndex(const std::array<RuleRow, N>& rows) : rows_(rows) {
+    for (std::size_t i = 0; i < N; ++i) {
+      byName_[lastName(rows[i].trigger)].push_back(i);
+    }
+  }
+
+  void run(TFlk& flk, xml::Node node) const {
+    const auto found = byName_.find(node.name());
+    if (found == byName_.end()) {
+      return;
+    }
+    for (const std::size_t i : found->second) {
+      const RuleRow& row = rows_[i];
+      if (triggers(row, node) && (row.gate == nullptr || row.gate(flk))) {
+        (flk.*row.rule)(node);
+      }
+    }
+  }
+
+ private:
+  const std::array<RuleRow, N>& rows_;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byName_;
+};
+
+}  // namespace
+
+void TFlk::RunElementRules(xml::Node element) {
+  if (FSchetPeriod < kElementRulesFrom) {
+    return;
+  }
+  static const RuleIndex index(kElementRules);
+  index.run(*this, element);
+}
+
+void TFlk::RunBlockRules(xml::Node block) {
+  static const RuleIndex index(kBlockRules);
+  index.run(*this, block);
+}
+
+}  // namespace flk::logic

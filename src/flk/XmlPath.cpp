@@ -1,0 +1,19 @@
+#include "flk/XmlPath.h"
+
+namespace flk::logic {
+
+bool isAtPath(xml::Node node, std::string_view path) {
+  xml::Node current = node;
+  while (!path.empty()) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || !current || current.type() != pugi::node_element ||
+        path.substr(slash + 1) != current.name()) {
+      return false;
+    }
+    path = path.substr(0, slash);
+    current = current.parent();
+  }
+  return !current || current.type() != pugi::node_element;
+}
+
+}  // namespace flk::logic

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "shell/Xml.h"
+
+namespace flk::logic {
+
+// Whether the element's full path from the root is exactly the given one ("/ZL_LIST/SCHET/PLAT"),
+// compared without building the path text.
+bool isAtPath(xml::Node node, std::string_view path);
+// Whether the element has that name and its parent the other.
+inline bool isIn(xml::Node node, std::string_view name, std::string_view parent) {
+  return name == node.name() && parent == node.parent().name();
+}
+
+}  // namespace flk::logic
