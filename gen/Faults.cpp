@@ -1,0 +1,88 @@
+#include "gen/Faults.h"
+
+#include <array>
+
+namespace flk::gen {
+
+namespace {
+
+constexpr std::array kFaults{
+    FaultInfo{"wrong-sum", "SCHET/SUMMAV one rouble above the sum of the cases",
+              "904 \"Сумма ... в блоке SCHET не соответствует общей сумме по случаям ...\""},
+    FaultInfo{
+        "wrong-case-sum", "Z_SL/SUMV of the first case one rouble above its SL/SUM_M",
+        "904 \"Значение поля должно быть равно сумме значений SUM_M вложенных элементов SL\""},
+    FaultInfo{"duplicate-nzap", "the second record repeats N_ZAP of the first",
+              "904 \"Дублирование номеров N_ZAP\" and the SD_Z record-count row"},
+    FaultInfo{"duplicate-idcase", "the second case repeats IDCASE of the first",
+              "904 \"Дублирование номеров IDCASE\""},
+    FaultInfo{"unknown-element", "an element EXTRA_INFO inside the first Z_SL",
+              "9001 \"Нарушение регламентированной структуры файла. Непредвиденный элемент\""},
+    FaultInfo{"missing-element", "the first SL without its required NHISTORY",
+              "902 \"... Отсутствует обязательное поле: NHISTORY\""},
+    FaultInfo{"unknown-code", "SL/PRVS of the first case is 999, a speciality V021 lacks",
+              "904 \"Значение 999 не найдено в актуальном справочнике V021.\""},
+    FaultInfo{"unknown-diagnosis", "SL/DS1 of the first case is Z99.9, a code M001 lacks",
+              "904 \"Значение Z99.9 не найдено в справочнике M001.\""},
+    FaultInfo{"bad-date", "DATE_IN of the first service written as dd.mm.yyyy",
+              "903 \"Нарушение формата данных D\""},
+    FaultInfo{"wrong-snils", "the first person's SNILS with a wrong control number",
+              "904 \"Ошибочная контрольная сумма СНИЛС: ...\" in the personal-data file"},
+    FaultInfo{"missing-person", "the first record's patient left out of the personal-data file",
+              "904 \"Идентификатор пациента ... не найден в файле персональных данных. ...\""},
+    FaultInfo{"wrong-filename", "ZGLV/FILENAME of the main file differs from the file's name",
+              "9008 \"Недопустимое имя файла: ...\""},
+    FaultInfo{"wrong-version", "ZGLV/VERSION other than the one the period requires",
+              "904 \"Для отчетного периода ... соответствует версия файла ...\""},
+    FaultInfo{"bad-archive-name", "the archive name begins with a lower-case letter",
+              "9008 \"Недопустимое имя файла\""},
+    FaultInfo{"extra-file", "a fourth XML file in the archive",
+              "9009 \"Ошибка количества файлов.\""},
+};
+
+}  // namespace
+
+std::span<const FaultInfo> faultCatalogue() {
+  return kFaults;
+}
+
+bool isKnownFault(std::string_view name) {
+  for (const auto& f : kFaults) {
+    if (f.name == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool hasFault(const Registry& registry, std::string_view name) {
+  return registry.options.faults.count(std::string(name)) != 0;
+}
+
+void applyValueFaults(Registry& r) {
+  if (r.records.empty()) {
+    return;
+  }
+  CaseData& first = r.records.front().care;
+  if (hasFault(r, "duplicate-nzap") && r.records.size() > 1) {
+    r.records[1].number = r.records[0].number;
+  }
+  if (hasFault(r, "duplicate-idcase") && r.records.size() > 1) {
+    r.records[1].care.idcase = first.idcase;
+  }
+  if (hasFault(r, "unknown-code")) {
+    first.speciality = "999";
+  }
+  if (hasFault(r, "unknown-diagnosis")) {
+    first.diagnosis = "Z99.9";
+  }
+  if (hasFault(r, "wrong-snils")) {
+    std::string& snils = r.persons[r.records.front().person].snils;
+    snils[13] = snils[13] == '9' ? '0' : static_cast<char>(snils[13] + 1);
+  }
+  if (hasFault(r, "wrong-version")) {
+    r.version = r.version == "5.0" ? "4.0" : "5.0";
+  }
+}
+
+}  // namespace flk::gen

@@ -1,0 +1,117 @@
+#include "gen/SampleArchive.h"
+
+#include "gen/Faults.h"
+#include "gen/Registry.h"
+#include "gen/RegistryFiles.h"
+
+#include <zip.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace flk::gen {
+
+namespace {
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+void validate(const RegistryOptions& o) {
+  static constexpr std::array kKinds{"H", "T", "C", "DP", "DO", "DV"};
+  bool known = false;
+  for (const auto* kind : kKinds) {
+    known = known || o.kind == kind;
+  }
+  if (!known) {
+    throw std::invalid_argument("unknown registry kind " + o.kind);
+  }
+  if (o.sender.size() != 6 || (o.senderType != 'M' && o.senderType != 'S')) {
+    throw std::invalid_argument("the sender is M or S with six digits");
+  }
+  if (!((o.receiverType == 'T' && o.receiver.size() == 2) ||
+        (o.receiverType == 'S' && o.receiver.size() == 5))) {
+    throw std::invalid_argument("the receiver is T with two digits or S with five");
+  }
+  if (o.month < 1 || o.month > 12 || o.year < 2018 || o.year > 2099 || o.records < 1 ||
+      o.packet < 1 || o.packet > 99) {
+    throw std::invalid_argument("period, packet or record count out of range");
+  }
+  for (const auto& fault : o.faults) {
+    if (!isKnownFault(fault)) {
+      throw std::invalid_argument("unknown fault " + fault);
+    }
+  }
+}
+
+}  // namespace
+
+std::string archiveBaseName(const RegistryOptions& options) {
+  return buildRegistry([&] {
+           RegistryOptions small = options;
+           small.records = 1;
+           return small;
+         }())
+      .baseName;
+}
+
+WrittenArchive writeSampleArchive(const std::filesystem::path& folder,
+                                  const RegistryOptions& options) {
+  validate(options);
+  Registry registry = buildRegistry(options);
+  applyValueFaults(registry);
+
+  std::vector<std::pair<std::string, std::string>> files;
+  if (options.staffFile) {
+    files.emplace_back(registry.staffName + ".xml", staffFileBytes(registry));
+  }
+  files.emplace_back(registry.personalName + ".xml", personalFileBytes(registry));
+  files.emplace_back(registry.baseName + ".xml", mainFileBytes(registry));
+  if (hasFault(registry, "extra-file")) {
+    files.emplace_back("R" + registry.baseName.substr(1) + ".xml", personalFileBytes(registry));
+    if (!options.staffFile) {
+      files.emplace_back("V" + registry.baseName.substr(1) + ".xml", staffFileBytes(registry));
+    }
+  }
+
+  std::string archiveName = registry.baseName;
+  if (hasFault(registry, "bad-archive-name")) {
+    archiveName[0] = static_cast<char>(archiveName[0] - 'A' + 'a');
+  }
+  std::filesystem::create_directories(folder);
+  WrittenArchive written;
+  written.archive = folder / (archiveName + ".OMS");
+  written.mainFile = registry.baseName + ".xml";
+  written.personalFile = registry.personalName + ".xml";
+  written.staffFile = options.staffFile ? registry.staffName + ".xml" : std::string();
+
+  std::filesystem::remove(written.archive);
+  int error = 0;
+  std::unique_ptr<zip_t, ZipCloser> archive(
+      zip_open(written.archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+  if (!archive) {
+    throw std::runtime_error("cannot create " + written.archive.string());
+  }
+  std::vector<std::unique_ptr<std::string>> buffers;
+  for (auto& [name, bytes] : files) {
+    buffers.push_back(std::make_unique<std::string>(std::move(bytes)));
+    zip_source_t* source =
+        zip_source_buffer(archive.get(), buffers.back()->data(), buffers.back()->size(), 0);
+    if (source == nullptr || zip_file_add(archive.get(), name.c_str(), source, 0) < 0) {
+      if (source != nullptr) {
+        zip_source_free(source);
+      }
+      throw std::runtime_error("cannot add " + name + " to the archive");
+    }
+    written.entries.push_back(name);
+  }
+  if (zip_close(archive.get()) != 0) {
+    throw std::runtime_error("cannot write " + written.archive.string());
+  }
+  (void)archive.release();
+  return written;
+}
+
+}  // namespace flk::gen

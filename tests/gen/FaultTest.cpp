@@ -1,0 +1,161 @@
+#include "GenTestSupport.h"
+#include "gen/Faults.h"
+#include "gen/SampleArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace flk::gen::test {
+namespace {
+
+struct Files {
+  WrittenArchive written;
+  std::map<std::string, std::string> entries;
+  std::unique_ptr<pugi::xml_document> main;
+  std::unique_ptr<pugi::xml_document> personal;
+};
+
+Files generate(const TempFolder& folder, const std::string& fault) {
+  RegistryOptions options;
+  options.records = 10;
+  if (!fault.empty()) {
+    options.faults.insert(fault);
+  }
+  Files f;
+  f.written = writeSampleArchive(folder.path() / (fault.empty() ? "clean" : fault), options);
+  f.entries = readArchive(f.written.archive);
+  if (f.entries.count(f.written.mainFile) != 0) {
+    f.main = parseXml(f.entries.at(f.written.mainFile));
+    f.personal = parseXml(f.entries.at(f.written.personalFile));
+  }
+  return f;
+}
+
+pugi::xml_node firstCase(const Files& f) {
+  return f.main->document_element().child("ZAP").child("Z_SL");
+}
+
+long long kopecks(const char* text) {
+  const std::string s(text);
+  const auto dot = s.find('.');
+  return std::stoll(s.substr(0, dot)) * 100 + std::stoll(s.substr(dot + 1));
+}
+
+long long caseTotal(const Files& f) {
+  long long total = 0;
+  for (const auto zap : f.main->document_element().children("ZAP")) {
+    total += kopecks(zap.child("Z_SL").child_value("SUMV"));
+  }
+  return total;
+}
+
+struct FaultCase {
+  const char* fault;
+  std::function<bool(const Files& clean, const Files& faulty)> planted;
+};
+
+std::vector<FaultCase> faultCases() {
+  return {
+      {"wrong-sum",
+       [](const Files&, const Files& f) {
+         return kopecks(f.main->document_element().child("SCHET").child_value("SUMMAV")) ==
+                caseTotal(f) + 10000;
+       }},
+      {"wrong-case-sum",
+       [](const Files&, const Files& f) {
+         const auto zsl = firstCase(f);
+         return kopecks(zsl.child_value("SUMV")) ==
+                    kopecks(zsl.child("SL").child_value("SUM_M")) + 10000 &&
+                kopecks(f.main->document_element().child("SCHET").child_value("SUMMAV")) ==
+                    caseTotal(f);
+       }},
+      {"duplicate-nzap",
+       [](const Files&, const Files& f) {
+         const auto first = f.main->document_element().child("ZAP");
+         return std::string(first.child_value("N_ZAP")) ==
+                first.next_sibling("ZAP").child_value("N_ZAP");
+       }},
+      {"duplicate-idcase",
+       [](const Files&, const Files& f) {
+         const auto first = f.main->document_element().child("ZAP");
+         return std::string(first.child("Z_SL").child_value("IDCASE")) ==
+                first.next_sibling("ZAP").child("Z_SL").child_value("IDCASE");
+       }},
+      {"unknown-element",
+       [](const Files&, const Files& f) {
+         return static_cast<bool>(firstCase(f).child("EXTRA_INFO"));
+       }},
+      {"missing-element",
+       [](const Files&, const Files& f) {
+         const auto second = f.main->document_element().child("ZAP").next_sibling("ZAP");
+         return !firstCase(f).child("SL").child("NHISTORY") &&
+                second.child("Z_SL").child("SL").child("NHISTORY");
+       }},
+      {"unknown-code",
+       [](const Files&, const Files& f) {
+         return std::string(firstCase(f).child("SL").child_value("PRVS")) == "999";
+       }},
+      {"unknown-diagnosis",
+       [](const Files&, const Files& f) {
+         return std::string(firstCase(f).child("SL").child_value("DS1")) == "Z99.9";
+       }},
+      {"bad-date",
+       [](const Files&, const Files& f) {
+         return std::string(firstCase(f).child("SL").child("USL").child_value("DATE_IN"))[2] == '.';
+       }},
+      {"wrong-snils",
+       [](const Files& clean, const Files& f) {
+         const std::string before =
+             clean.personal->document_element().child("PERS").child_value("SNILS");
+         const std::string after =
+             f.personal->document_element().child("PERS").child_value("SNILS");
+         return before.substr(0, 12) == after.substr(0, 12) && before != after;
+       }},
+      {"missing-person",
+       [](const Files& clean, const Files& f) {
+         const std::string id =
+             f.main->document_element().child("ZAP").child("PACIENT").child_value("ID_PAC");
+         const auto count = [](const Files& files) {
+           const auto root = files.personal->document_element();
+           return std::distance(root.children("PERS").begin(), root.children("PERS").end());
+         };
+         return std::string(f.personal->document_element().child("PERS").child_value("ID_PAC")) !=
+                    id &&
+                count(f) + 1 == count(clean);
+       }},
+      {"wrong-filename",
+       [](const Files&, const Files& f) {
+         return std::string(f.main->document_element().child("ZGLV").child_value("FILENAME")) +
+                    ".xml" !=
+                f.written.mainFile;
+       }},
+      {"wrong-version",
+       [](const Files& clean, const Files& f) {
+         return std::string(f.main->document_element().child("ZGLV").child_value("VERSION")) !=
+                clean.main->document_element().child("ZGLV").child_value("VERSION");
+       }},
+      {"bad-archive-name",
+       [](const Files&, const Files& f) {
+         return std::islower(static_cast<unsigned char>(f.written.archive.filename().string()[0]));
+       }},
+      {"extra-file", [](const Files&, const Files& f) { return f.entries.size() == 4; }},
+  };
+}
+
+TEST(FaultTest, EveryFaultChangesWhatItSays) {
+  TempFolder folder;
+  const Files clean = generate(folder, "");
+  ASSERT_EQ(faultCases().size(), faultCatalogue().size());
+  for (const auto& fc : faultCases()) {
+    SCOPED_TRACE(fc.fault);
+    EXPECT_TRUE(isKnownFault(fc.fault));
+    const Files faulty = generate(folder, fc.fault);
+    EXPECT_TRUE(fc.planted(clean, faulty));
+    // Without the fault the same check does not hold.
+    EXPECT_FALSE(fc.planted(clean, clean));
+  }
+}
+
+}  // namespace
+}  // namespace flk::gen::test
