@@ -79,9 +79,6 @@ void FormatReading::chekValue(const std::string& nodNam, const std::string& nodV
   }
   try {
     runTypeCheck(nodNam, nodVal, *row->format);
-  } catch (const ValueConversionError&) {
-    report(std::string(kWrongFormat) + nodNam, 903);
-    return;
   } catch (const std::exception&) {
     report(std::string(kWrongFormat) + nodNam, 903);
     return;

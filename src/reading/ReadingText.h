@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,10 @@ void forEachElement(xml::Node node, F&& f) {
 bool hasElements(xml::Node node);
 
 // Thrown when a value cannot be converted while it is checked.
-struct ValueConversionError {
-  std::string element;
+class ValueConversionError : public std::runtime_error {
+ public:
+  explicit ValueConversionError(const std::string& element)
+      : std::runtime_error("value of " + element + " does not convert") {}
 };
 
 }  // namespace flk::reading

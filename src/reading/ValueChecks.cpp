@@ -136,7 +136,7 @@ void FormatReading::chekValueIntWithSpravname(const std::string& name, const std
     VPOLIS = static_cast<int>(*number);
   }
   if (!number) {
-    throw ValueConversionError{name};
+    throw ValueConversionError(name);
   }
   if (!checkNumFormat(*number, row.MAXLEN, row.MAXVAL)) {
     report(std::string(kWrongFormat) + name, 903);
@@ -156,7 +156,7 @@ void FormatReading::chekValueFloat(const std::string& name, const std::string& v
   if (name == "SUMMAV") {
     const auto amount = platform::parseCurrency(value);
     if (!amount) {
-      throw ValueConversionError{name};
+      throw ValueConversionError(name);
     }
     session_.TotalSumma = *amount;
   }
@@ -166,7 +166,7 @@ void FormatReading::chekValueDate(const std::string& name, const std::string& va
   if (session_.maxDate != 0) {
     const auto date = registryDate(value);
     if (!date) {
-      throw ValueConversionError{name};
+      throw ValueConversionError(name);
     }
     if (*date > session_.maxDate && platform::decodeDate(session_.FReestrPeriod).month != 12) {
       report("Ошибочный формат элементa. " + name + "=" + platform::formatShortDate(*date) +
@@ -182,7 +182,7 @@ void FormatReading::chekValueDate(const std::string& name, const std::string& va
   if (name == "DSCHET") {
     const auto date = registryDate(value);
     if (!date) {
-      throw ValueConversionError{name};
+      throw ValueConversionError(name);
     }
     session_.maxDate = *date;
     if (*date > platform::now()) {
@@ -286,11 +286,11 @@ void FormatReading::chekNameValue(const std::string& name, const std::string& va
 bool FormatReading::findTextInTable(const std::string& findtxt, const nsi::MemTable* table,
                                     std::string_view field) {
   if (table == nullptr || table->rowCount() == 0) {
-    const std::string name = table == nullptr ? std::string() : table->name();
-    const auto tbl = name.find("tbl");
-    report("Не инициирован справочник " +
-               (tbl == std::string::npos ? name : name.substr(0, tbl) + name.substr(tbl + 3)),
-           904);
+    std::string name = table == nullptr ? std::string() : table->name();
+    if (const auto tbl = name.find("tbl"); tbl != std::string::npos) {
+      name.erase(tbl, 3);
+    }
+    report("Не инициирован справочник " + name, 904);
     return false;
   }
   const std::string_view key = referenceKeyField(*table, field);

@@ -76,6 +76,9 @@ TEST_F(CaseReaders, ReportsEachFaultOfACompletedCase) {
       {"stay ending after the account date",
        schet() + zap(1, zsl(replaced(sl(usl()), "<DATE_2>2025-01-10", "<DATE_2>2025-02-05"))),
        {{"904", "Ошибочный формат элементa. DATE_2=05.02.2025 > DSCHET=31.01.2025"}}},
+      {"result keyed by the book's own field",
+       schet() + zap(1, replaced(zsl(sl(usl())), "<RSLT>301", "<RSLT>999")),
+       {{"904", "Не найден код 999 в справочнике V009"}}},
       {"group coefficients",
        schet() + zap(1, zsl(sl(usl(),
                                "<KSG_KPG><N_KSG>x</N_KSG><VER_KSG>2025</VER_KSG>"
@@ -131,6 +134,13 @@ TEST_F(CaseReaders, LegacyRowsFollowTheAccountPeriodAndTheArchive) {
   EXPECT_EQ(findingsWith("TAL_"),
             (std::vector<Finding>{{"9010", "Отсутствует обязательное поле TAL_D"},
                                   {"9010", "Отсутствует обязательное поле TAL_P"}}));
+}
+
+TEST_F(CaseReaders, ADepartmentMustBelongToTheAccountsOrganisation) {
+  readLegacy(replaced(sluch(legacyUsl()), "<LPU_POD>1001", "<LPU_POD>2001"));
+  EXPECT_EQ(findings(),
+            (std::vector<Finding>{
+                {"904", "LPU_POD не соответствует коду МО. LPU_POD=2001 CODE_MO=090001"}}));
 }
 
 TEST_F(CaseReaders, AnInPatientLegacyCaseCountsItsGroups) {

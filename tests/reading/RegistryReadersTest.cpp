@@ -78,6 +78,49 @@ TEST_F(RegistryReaders, ReportsEachFaultOfTheAccount) {
   }
 }
 
+TEST_F(RegistryReaders, ReportsEachFaultOfThePatient) {
+  const auto withPatient = [](const std::string& patient) {
+    return schet() + zap(1, zsl(sl(usl())), patient);
+  };
+  const std::string singlePolicy = "<VPOLIS>3</VPOLIS><NPOLIS>";
+  const AccountCase cases[] = {
+      {"single policy with its control digit",
+       withPatient(replaced(replaced(pacient(), "<VPOLIS>1</VPOLIS><NPOLIS>", singlePolicy),
+                            "123456", "1234567890123452")),
+       {}},
+      {"single policy with a wrong control digit",
+       withPatient(replaced(replaced(pacient(), "<VPOLIS>1</VPOLIS><NPOLIS>", singlePolicy),
+                            "123456", "1234567890123456")),
+       {{"904", "Ошибочный номер полиса: 1234567890123456 ID_PAC=P1"}}},
+      {"newborn code with a wrong sex digit",
+       withPatient(replaced(pacient(), "<NOVOR>0", "<NOVOR>3150125")),
+       {{"903", "Ошибочный формат элементa NOVOR"}}},
+      {"region not in the book",
+       withPatient(replaced(pacient(), "<REGION>09", "<REGION>77")),
+       {{"904", "Не найден код: 77 в справочнике F010"}}},
+      {"disability group above 4",
+       withPatient(pacient("P1", "<INV>5</INV><MSE>1</MSE>")),
+       {{"903", "Ошибочный формат элементa INV"}}},
+  };
+  for (const AccountCase& c : cases) {
+    session.ClearJournal();
+    readMain(c.body);
+    EXPECT_EQ(findings(), c.expected) << c.what;
+  }
+  session.ClearJournal();
+  readMain(withPatient(pacient("P1", "<MSE>1</MSE>")), "2.1");
+  EXPECT_EQ(findings(), (std::vector<Finding>{{"901", "Найден неизвестный элемент MSE"}}));
+}
+
+TEST_F(RegistryReaders, AnEmptyReferenceTableIsNotInitialised) {
+  nsi::MemTable empty("tblF010");
+  empty.addField("KOD_TF", nsi::FieldType::Text, 2);
+  references.addTable(std::move(empty));
+  readMain(schet() + kRecord);
+  EXPECT_EQ(findings(), (std::vector<Finding>{{"904", "Не инициирован справочник F010"},
+                                              {"904", "Не найден код: 09 в справочнике F010"}}));
+}
+
 TEST_F(RegistryReaders, ATerritorialArchiveMayLeaveCodesEmpty) {
   session.ArchiveName = "HM090001T09_250101";
   readMain(schet("100.00", {}, "1", "2025").replace(schet().find("090001"), 6, "") + kRecord);
