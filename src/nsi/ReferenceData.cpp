@@ -140,8 +140,13 @@ void ReferenceData::addTable(MemTable table) {
 }
 
 void ReferenceData::ReloadK008(std::string_view codeMo) {
-  if (nsiPak_) {
+  if (!nsiPak_) {
+    return;
+  }
+  try {
     nsiPak_->ReloadK008(queryLicences(database_, codeMo));
+  } catch (const SqlError&) {
+    nsiPak_->ReloadK008(MemTable());
   }
 }
 

@@ -23,7 +23,8 @@ struct ReferenceLoadUi {
 
 // All reference data of the program: the named reference memory tables, the licence tables, the
 // local SQL database over them and the book set. Loaded once at start-up; afterwards only the
-// book "K008" changes (ReloadK008).
+// book "K008" changes (ReloadK008). Lookups may run from several threads once loading is done;
+// ReloadK008 may not run alongside queries of the book K008.
 class ReferenceData {
  public:
   ReferenceData();
@@ -51,7 +52,8 @@ class ReferenceData {
   const TNsiPak* nsiPak() const { return nsiPak_.get(); }
   void setNsiPak(std::unique_ptr<TNsiPak> pak) { nsiPak_ = std::move(pak); }
 
-  // Runs the licence query for the organisation and replaces the book "K008" with its rows.
+  // Runs the licence query for the organisation and replaces the book "K008" with its rows. Without
+  // licence tables the book becomes empty; without a book set nothing happens.
   void ReloadK008(std::string_view codeMo);
 
   LocalDatabase& database() { return database_; }

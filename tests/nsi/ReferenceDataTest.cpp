@@ -117,6 +117,19 @@ TEST_F(ReferenceDataStartup, ReloadK008FollowsTheOrganisation) {
   EXPECT_TRUE(data.nsiPak()->isCodeInNsi("K008", "010002,55,1,12"));
 }
 
+TEST(ReferenceDataWithoutFiles, TablesAndBooksCanBeGivenDirectly) {
+  ReferenceData data;
+  MemTable results("tblV009");
+  results.addField("IDRMP", FieldType::Text);
+  results.setText(results.appendRow(), "IDRMP", "101");
+  data.addTable(std::move(results));
+  data.setNsiPak(std::make_unique<TNsiPak>());
+  EXPECT_TRUE(data.NSInm("tblV009")->findRow("IDRMP", "101"));
+  EXPECT_EQ(data.database().query("select IDRMP from tblV009").rowCount(), 1u);
+  data.ReloadK008("010001");
+  EXPECT_FALSE(data.nsiPak()->isCodeInNsi("K008", "010001,97,3,"));
+}
+
 TEST(ReferenceDataFailure, MissingRequiredReferencesEndTheProgram) {
   struct Case {
     const char* what;
