@@ -1,0 +1,457 @@
+#include "flk_zorn200/FlkZorn200.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "flk/CaseChecksum.h"
+#include "flk/Dates.h"
+#include "flk/FlkHelpers.h"
+#include "flk/XmlPath.h"
+#include "flk_zorn200/ElementCatalogue.h"
+#include "flk_zorn200/RegionalLists.h"
+#include "nsi/NsiPak.h"
+#include "platform/TextEncoding.h"
+
+namespace flk::zorn200 {
+namespace {
+
+using logic::dateOf;
+using logic::TReesterFlag;
+
+// From this period on a record holds Z_SL and SL; before it, SLUCH.
+constexpr platform::DateTime kCurrentFormatFrom = dateOf(2018, 5, 1);
+
+struct TransparentHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::size_t elementCount(xml::Node node) {
+  std::size_t count = 0;
+  for (xml::Node child = node.first_child(); child; child = child.next_sibling()) {
+    count += child.type() == pugi::node_element ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+// Element tables built for one state of the check, by block name (none: block without table).
+struct TFlkZorn200::TableCache {
+  logic::CatalogueState state;
+  std::unordered_map<std::string, std::unique_ptr<logic::ElementTable>, TransparentHash,
+                     std::equal_to<>>
+      tables;
+};
+
+TFlkZorn200::TFlkZorn200(std::string ID, std::string filename, const xml::Document* xml,
+                         const logic::PersonalTable* LTable, nsi::TNsiPak* NsiPak,
+                         logic::TCallbFlkProgress ACallback, FlkJournal& journal)
+    : TFlk(std::move(filename), LTable, NsiPak, std::move(ACallback)),
+      FReestrID(std::move(ID)),
+      FXml(xml),
+      FJournal(journal) {
+  SetSchetPeriod(0);
+}
+
+TFlkZorn200::~TFlkZorn200() = default;
+
+void TFlkZorn200::SetCODE_MO(const std::string& value) {
+  FCODE_MO = value;
+  FIsUetMO = isUetMo(value);
+}
+
+void TFlkZorn200::SetPeriodVersion(platform::DateTime period) {
+  if (period >= dateOf(2022, 1, 1)) {
+    FVersion = 320;
+  } else if (period >= dateOf(2019, 1, 1)) {
+    FVersion = 310;
+  } else if (period >= dateOf(2018, 1, 1)) {
+    FVersion = 300;
+  } else {
+    FVersion = 210;
+  }
+}
+
+std::uint8_t TFlkZorn200::ReturnFileType(const std::string& name) const {
+  return fileKindOfName(name);
+}
+
+std::string TFlkZorn200::ReturnSLCheckSum(xml::Node ANode) const {
+  return logic::SLCheckSum(ANode);
+}
+
+std::string TFlkZorn200::GetProgress() const {
+  if (FTotalNodenum == 0) {
+    return {};
+  }
+  const double percent = std::nearbyint(100.0 * FCurNodenum / FTotalNodenum);
+  return "Файл: " + FFileName + "; Прогресс: " + std::to_string(static_cast<int>(percent)) + " %";
+}
+
+void TFlkZorn200::AddError(const std::string& msg, const std::string& code,
+                           const std::string& ACodest) {
+  if (trimmed(msg).empty() || trimmed(code).empty()) {
+    return;
+  }
+  ++FNumOshib;
+  FJournal.SetCurrentNode(FCurrentNode);
+  const std::string text = FFileType == fkPersonal ? msg + "(ID_PAC=" + FPatInfo.id_pac + ")" : msg;
+  FJournal.writeLog(text, logic::StrToInt(trimmed(code)), this, ACodest);
+  FIS_All_Ok = false;
+}
+
+bool TFlkZorn200::ExecuteFLK() {
+  FIS_All_Ok = true;
+  if (FXml == nullptr) {
+    return false;
+  }
+  FFileType = fileKindOfName(FFileName);
+  if (FFileType == fkUnknown) {
+    AddError("Непредвиденное имя файла " + FFileName + ". Дальнейшая проверка невозможна.", "900",
+             "");
+    return false;
+  }
+  detectKindAndFlags();
+  FSluch.clear();
+  FZap.clear();
+  const xml::Node root = xml::rootElement(*FXml);
+  if (setAccountPeriod()) {
+    if (FNsiPak != nullptr) {
+      FNsiPak->SetDateCheck(FSchetPeriod);
+    }
+    SetVersion(xml::readString(root.child("ZGLV"), "VERSION"));
+    if (FVersion == 310 && FSchetPeriod >= dateOf(2019, 11, 1)) {
+      FVersion = 312;
+    }
+    WalkBlock(root);
+    CheckAccountTotals();
+  }
+  FSluchCnt = static_cast<int>(FSluch.size());
+  FSluch.clear();
+  FZap.clear();
+  return FIS_All_Ok;
+}
+
+bool TFlkZorn200::NodeSchetFLK() {
+  FIS_All_Ok = true;
+  if (FXml == nullptr) {
+    return false;
+  }
+  WalkBlock(xml::rootElement(*FXml).child("SCHET"));
+  return FIS_All_Ok;
+}
+
+void TFlkZorn200::detectKindAndFlags() {
+  logic::TReesterFlags flags = FReesterFlags;
+  flags.include(flagsOfFileName(FFileName));
+  const xml::Node schet = xml::rootElement(*FXml).child("SCHET");
+  if (schet && isPerCapitaComment(xml::readString(schet, "COMENTS"))) {
+    flags.include(TReesterFlag::rfPDFRee);
+  }
+  FReesterFlags = flags;
+}
+
+// Account period from SCHET/YEAR and MONTH, else from the _YYMM part of the file name; a
+// corrected account belongs to the month before. False (with a row) when no valid period exists.
+bool TFlkZorn200::setAccountPeriod() {
+  const xml::Node schet = xml::rootElement(*FXml).child("SCHET");
+  std::optional<platform::DateTime> period;
+  xml::Node blame = schet;
+  if (schet.child("YEAR") && schet.child("MONTH")) {
+    blame = schet.child("MONTH");
+    try {
+      period = platform::tryEncodeDate(logic::StrToInt(xml::readString(schet, "YEAR")),
+                                       logic::StrToInt(xml::readString(schet, "MONTH")), 1);
+    } catch (const std::invalid_argument&) {
+      period.reset();
+    }
+    if (schet.child("CODE_MO")) {
+      SetCODE_MO(xml::readString(schet, "CODE_MO"));
+    }
+  } else {
+    const std::string upper = platform::toUpperText(FFileName);
+    static constexpr std::string_view kPattern = R"(^.*_(?<asd>\d{2})(?<m>\d{2}).*$)";
+    const std::string year = logic::RegexGroup(upper, kPattern, "asd");
+    const std::string month = logic::RegexGroup(upper, kPattern, "m");
+    if (!year.empty() && !month.empty()) {
+      period = platform::tryEncodeDate(2000 + std::stoi(year), std::stoi(month), 1);
+    }
+  }
+  if (!period) {
+    FCurrentNode = blame;
+    AddError("Некорректный отчетный период счета. Дальнейшая проверка невозможна.", "900", "");
+    return false;
+  }
+  SetSchetPeriod(*period);
+  if (FReesterFlags.contains(TReesterFlag::rfIsprSchet)) {
+    const platform::DateParts parts = platform::decodeDate(*period);
+    SetSchetPeriod(parts.month == 1 ? dateOf(parts.year - 1, 12, 1)
+                                    : dateOf(parts.year, parts.month - 1, 1));
+  }
+  return true;
+}
+
+const logic::ElementTable* TFlkZorn200::BuildElementTable(std::string_view blockName) {
+  const logic::CatalogueState state = catalogueState();
+  if (FTableCaches.empty() || FTableCaches.back()->state != state) {
+    auto cache = std::make_unique<TableCache>();
+    cache->state = state;
+    FTableCaches.push_back(std::move(cache));
+  }
+  TableCache& cache = *FTableCaches.back();
+  const auto found = cache.tables.find(blockName);
+  if (found != cache.tables.end()) {
+    return found->second.get();
+  }
+  std::unique_ptr<logic::ElementTable> table;
+  const BlockCatalogue catalogue = catalogueOf(blockName, state);
+  switch (catalogue.source) {
+    case BlockSource::None:
+      break;
+    case BlockSource::Catalogue:
+      table = std::make_unique<logic::ElementTable>();
+      table->addRows(catalogue.rows, state);
+      break;
+    case BlockSource::LekPr:
+      table = std::make_unique<logic::ElementTable>(LekPrElementTable());
+      break;
+    case BlockSource::MrUslN:
+      table = std::make_unique<logic::ElementTable>(MrUslNElementTable());
+      break;
+    case BlockSource::MedDev:
+      table = std::make_unique<logic::ElementTable>(MedDevElementTable());
+      break;
+    case BlockSource::LekDose:
+      table = std::make_unique<logic::ElementTable>(LekDoseElementTable());
+      break;
+    case BlockSource::Inj:
+      table = std::make_unique<logic::ElementTable>(InjElementTable());
+      break;
+  }
+  return cache.tables.emplace(std::string(blockName), std::move(table)).first->second.get();
+}
+
+void TFlkZorn200::TickProgress() {
+  ++FCurNodenum;
+  if (FOnFlkProgressCallback) {
+    FOnFlkProgressCallback(*this, GetProgress(), FCurNodenum, FTotalNodenum);
+  }
+}
+
+void TFlkZorn200::resetCase() {
+  FUslSummV = FSluchSummP = FSluchSummV = FSluchSummS = FSankSumm = 0;
+  FCurIDCASE.clear();
+  FOtkUslCount = FNotOtkUslCount = FKolDUsl = 0;
+}
+
+void TFlkZorn200::WalkBlock(xml::Node block) {
+  if (!block || FIsBreak) {
+    return;
+  }
+  FJournal.processMessages();
+  const std::string_view name = block.name();
+  const bool personal = FFileType == fkPersonal;
+  if (name == (personal ? "PERS" : "ZAP")) {
+    TickProgress();
+  }
+  if (FTotalNodenum == 0 && name == (personal ? "PERS_LIST" : "ZL_LIST")) {
+    FTotalNodenum = static_cast<int>(elementCount(block));
+  }
+  const logic::ElementTable* table = BuildElementTable(name);
+  if (table == nullptr) {
+    return;
+  }
+  if (name == "PERS") {
+    FPatInfo.Clear();
+  }
+  if (name == "ZAP") {
+    // The new-record sign belongs to the record being entered.
+    FPatInfo.pr_nov.clear();
+  }
+  FCurrentNode = block;
+  if (name == "SLUCH" || name == "Z_SL") {
+    resetCase();
+  }
+  if (FCounterPool.size() <= FDepth) {
+    FCounterPool.emplace_back();
+  }
+  std::vector<int>& counts = FCounterPool[FDepth];
+  counts.assign(table->size(), 0);
+  ++FDepth;
+  for (xml::Node child = block.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) {
+      continue;
+    }
+    while (FPaused && !FIsBreak) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      FJournal.processMessages();
+    }
+    try {
+      CheckElement(child, *table, counts);
+    } catch (const std::exception&) {
+      // A failure outside the guarded checks of one child must not stop the walk.
+    }
+    FCurrentNode = block;
+  }
+  --FDepth;
+  FCurrentNode = block;
+  if (name == "SLUCH") {
+    LegacyCaseTotals(block);
+  }
+  checkStructure(*table, counts);
+  if (name == "SLUCH" || name == "Z_SL") {
+    FCurIDCASE.clear();
+  }
+}
+
+void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::vector<int>& counts) {
+  static constexpr std::string_view kMoSums[] = {"SUMMAV_SMP", "SUMMAV_PDF", "SUMMAV_SDU",
+                                                 "SUMMAP_SMP", "SUMMAP_PDF", "SUMMAP_SDU"};
+  const auto rows = table.rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const logic::ElementRow& row = rows[i];
+    const std::string name(row.NAME);
+    if (row.IS_FLD_REQUIRED && counts[i] < 1) {
+      const bool moSum =
+          std::find(std::begin(kMoSums), std::end(kMoSums), row.NAME) != std::end(kMoSums);
+      AddError(moSum ? "Нарушение регламентированной структуры файла. Отсутствует обязательное "
+                       "для данной МО поле: " +
+                           name
+                     : "Нарушение регламентированной структуры файла. Отсутствует обязательное "
+                       "поле: " +
+                           name,
+               "902", "");
+    }
+    if (counts[i] >= 2 && !row.IS_MULTY) {
+      AddError("Нарушение регламентированной структуры файла. Многократное повторене поля: " + name,
+               "905", "");
+    }
+  }
+}
+
+void TFlkZorn200::startCase(xml::Node child) {
+  const std::string_view name = child.name();
+  const bool legacy = FSchetPeriod < kCurrentFormatFrom;
+  if (!((name == "SLUCH" && legacy) || (name == "Z_SL" && !legacy))) {
+    return;
+  }
+  const std::string idsp = xml::readString(child, "IDSP", "0");
+  const xml::Node schet = xml::rootElement(*FXml).child("SCHET");
+  const bool ispr = FReesterFlags.contains(TReesterFlag::rfIsprSchet);
+  FIsSluchPDF = FFileType == fkHFromSmo &&
+                (idsp == "26" || idsp == "27" || (idsp == "12" && FCODE_MO == "070616"));
+  if (FIsSluchPDF && ispr) {
+    FIsSluchPDF = !xml::readString(schet, "SUMMAV_PDF").empty();
+  }
+  FIsSluchSmp = FFileType == fkHFromSmo && idsp == "35";
+  if (FIsSluchSmp && ispr) {
+    FIsSluchSmp = !xml::readString(schet, "SUMMAV_SMP").empty();
+  }
+}
+
+bool TFlkZorn200::CaseHasSanctions(xml::Node child) const {
+  for (xml::Node node = child; node && node.type() == pugi::node_element; node = node.parent()) {
+    if (std::string_view(node.name()) == "SLUCH") {
+      return static_cast<bool>(node.child("SANK_IT"));
+    }
+  }
+  return false;
+}
+
+void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table,
+                               std::vector<int>& counts) {
+  if (!child) {
+    return;
+  }
+  FCurrentNode = child;
+  const int index = table.find(child.name());
+  if (index < 0) {
+    AddError("Нарушение регламентированной структуры файла. Непредвиденный элемент", "9001", "");
+    return;
+  }
+  const logic::ElementRow& row = table.rows()[static_cast<std::size_t>(index)];
+  FIS_SLUCH_OTK = false;
+  startCase(child);
+  if (isInsurerKind(FFileType)) {
+    FIS_SLUCH_OTK = CaseHasSanctions(child);
+  }
+  try {
+    if (row.TYPE == logic::vkBlock) {
+      WalkBlock(child);
+    } else {
+      CheckValue(child, row);
+    }
+  } catch (const std::exception&) {
+    AddError("Ошибка обработки формата элемента", "903", "");
+  }
+  ++counts[static_cast<std::size_t>(index)];
+  try {
+    if (row.TYPE == logic::vkBlock) {
+      CheckBlockRules(child);
+    } else {
+      CheckElementRules(child);
+    }
+  } catch (const std::exception&) {
+    AddError("Ошибка обработки формата элемента", "903", "");
+  }
+  if (FFileType == fkPersonal) {
+    FillPatientInfo(child);
+  }
+  const std::string_view name = child.name();
+  const std::string_view parent = child.parent().name();
+  if (name == "Z_SL" && parent == "ZAP") {
+    FCaseUSL_OK.clear();
+    FRSLT.clear();
+    FISHOD.clear();
+    FidServ.clear();
+    F_OTK_CODE.clear();
+    FIS_SLUCH_OTK = false;
+    FIS_SLUCH_OPL = false;
+  }
+  if (name == "USL" && parent == "SL") {
+    FidServ.clear();
+    if (FFileType == fkDispFromMo || FFileType == fkDispFromSmo) {
+      if (xml::readInteger(child, "P_OTK", 0) == 1) {
+        ++FOtkUslCount;
+      } else {
+        ++FNotOtkUslCount;
+      }
+    }
+  }
+}
+
+void TFlkZorn200::CheckElementRules(xml::Node child) {
+  if (FFileType == fkPersonal) {
+    if (FMaxDate == 0) {
+      FMaxDate = platform::now();
+    }
+    return;
+  }
+  if (logic::isAtPath(child, "/ZL_LIST/ZGLV/VERSION")) {
+    VersionPeriodRule(child);
+  }
+  if (FSchetPeriod >= kCurrentFormatFrom) {
+    CheckCurrentElementRules(child);
+  } else {
+    CheckLegacyElementRules(child);
+  }
+}
+
+void TFlkZorn200::CheckBlockRules(xml::Node block) {
+  RunBlockRules(block);
+}
+
+}  // namespace flk::zorn200

@@ -1,0 +1,346 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "flk/CheckDocFunctions.h"
+#include "flk/Dates.h"
+#include "flk/FlkHelpers.h"
+#include "flk_zorn200/FlkZorn200.h"
+#include "nsi/NsiPak.h"
+#include "platform/Regex.h"
+#include "platform/TextEncoding.h"
+
+// Format checks of simple element values against their catalogue row.
+namespace flk::zorn200 {
+namespace {
+
+using logic::dateOf;
+
+const std::string k903 = "903";
+const std::string k904 = "904";
+const std::string kFormat = "Нарушение формата данных";
+const std::string kEmptyTag = "(Тег не заполнен)";
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool validInteger(const std::string& text, const logic::ElementRow& row) {
+  if (trimmed(text).empty() || (text.size() > 1 && text.front() == '0') ||
+      !logic::IsDigitsOnly(text)) {
+    return false;
+  }
+  if (row.MAX_LEN > 0 && text.size() > static_cast<std::size_t>(row.MAX_LEN)) {
+    return false;
+  }
+  return row.MAX_VAL < 1 || text.size() > 10 || std::stoll(text) <= row.MAX_VAL;
+}
+
+bool validLength(const std::string& text, int limit) {
+  return !text.empty() &&
+         (limit <= 0 || platform::utf8Length(text) <= static_cast<std::size_t>(limit));
+}
+
+std::string lengthDetail(const char* form, int maxLen, bool empty) {
+  std::string detail = maxLen < 1 ? std::string() : form + std::to_string(maxLen) + ")";
+  return empty ? detail + kEmptyTag : detail;
+}
+
+// The number a decimal text stands for, "," being the only separator; none when it is no number.
+std::optional<double> decimalValue(const std::string& text) {
+  std::string number = trimmed(text);
+  if (number.find('.') != std::string::npos || std::count(number.begin(), number.end(), ',') > 1) {
+    return std::nullopt;
+  }
+  std::replace(number.begin(), number.end(), ',', '.');
+  const bool plain = !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+  });
+  if (!plain) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  const double value = std::strtod(number.c_str(), &end);
+  if (end == number.c_str() || *end != '\0') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Sign (when allowed), 1 to maxLen integer digits, then optionally one separator and up to
+// decimals digits.
+bool decimalForm(std::string_view text, bool signAllowed, int maxLen, int decimals) {
+  std::size_t i = 0;
+  if (signAllowed && i < text.size() && text[i] == '-') {
+    ++i;
+  }
+  const std::size_t integerStart = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    ++i;
+  }
+  const std::size_t integerDigits = i - integerStart;
+  if (integerDigits < 1 || (maxLen >= 0 && integerDigits > static_cast<std::size_t>(maxLen))) {
+    return false;
+  }
+  if (i == text.size()) {
+    return true;
+  }
+  if (text[i] != '.' && text[i] != ',') {
+    return false;
+  }
+  ++i;
+  const std::size_t fractionStart = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    ++i;
+  }
+  return i == text.size() &&
+         (decimals < 0 || i - fractionStart <= static_cast<std::size_t>(decimals));
+}
+
+// The first "." becomes the decimal separator ",".
+std::string withDecimalComma(std::string text) {
+  const auto dot = text.find('.');
+  if (dot != std::string::npos) {
+    text[dot] = ',';
+  }
+  return text;
+}
+
+bool dateForm(const std::string& text) {
+  if (trimmed(text).empty() || text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return false;
+  }
+  const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+  if (!logic::IsDigitsOnly(digits)) {
+    return false;
+  }
+  const int year = std::stoi(text.substr(0, 4));
+  const int month = std::stoi(text.substr(5, 2));
+  const int day = std::stoi(text.substr(8, 2));
+  return month < 13 && day < 32 && year > 1800 && year < 2100;
+}
+
+}  // namespace
+
+std::string TFlkZorn200::personalSuffix() const {
+  return FFileType == fkPersonal ? " ID_PAC = " + FPatInfo.id_pac : std::string();
+}
+
+void TFlkZorn200::CheckValue(xml::Node element, const logic::ElementRow& row) {
+  switch (row.TYPE) {
+    case logic::vkInteger:
+      CheckInteger(element, row);
+      break;
+    case logic::vkText:
+      CheckText(element, row);
+      break;
+    case logic::vkIntegerCode:
+      CheckIntegerCode(element, row);
+      break;
+    case logic::vkTextCode:
+      CheckTextCode(element, row);
+      break;
+    case logic::vkDecimal:
+      CheckDecimal(element, row);
+      break;
+    case logic::vkDate:
+      CheckDate(element);
+      break;
+    case logic::vkDiagnosis:
+      CheckDiagnosis(element);
+      break;
+    case logic::vkPolicy:
+      CheckPolicy(element, row);
+      break;
+    default:
+      break;
+  }
+}
+
+void TFlkZorn200::CheckInteger(xml::Node element, const logic::ElementRow& row) {
+  const std::string text = xml::text(element);
+  if (validInteger(text, row)) {
+    return;
+  }
+  std::string detail = lengthDetail(" N(", row.MAX_LEN, text.empty());
+  const bool tooLarge = !text.empty() && logic::IsDigitsOnly(text) &&
+                        row.MAX_VAL != logic::kNoLimit &&
+                        (text.size() > 10 || std::stoll(text) > row.MAX_VAL);
+  if (tooLarge) {
+    detail += " Превышено максимальное значение " + std::to_string(row.MAX_VAL);
+  }
+  AddError(kFormat + detail + personalSuffix(), k903, "");
+}
+
+void TFlkZorn200::CheckText(xml::Node element, const logic::ElementRow& row) {
+  const std::string text = xml::text(element);
+  if (!validLength(text, row.MAX_LEN)) {
+    AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()) + personalSuffix(), k903, "");
+  }
+}
+
+void TFlkZorn200::reportNotInBook(const std::string& code, std::string_view book) {
+  const std::string message = "Значение " + code + " не найдено в актуальном справочнике " +
+                              std::string(book) +
+                              (FIS_SLUCH_OTK ? ". По случаю имеются санкции." : ".");
+  AddError(message + personalSuffix(), k904, "");
+}
+
+void TFlkZorn200::CheckIntegerCode(xml::Node element, const logic::ElementRow& row) {
+  const std::string text = xml::text(element);
+  if (!validInteger(text, row)) {
+    AddError(kFormat + lengthDetail(" N(", row.MAX_LEN, text.empty()), k903, "");
+  } else if (!CodeInNsi(row.NSI, text)) {
+    reportNotInBook(text, row.NSI);
+  }
+}
+
+void TFlkZorn200::CheckTextCode(xml::Node element, const logic::ElementRow& row) {
+  const std::string text = xml::text(element);
+  if (!validLength(text, row.MAX_LEN)) {
+    AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()), k903, "");
+  } else if (!CodeInNsi(row.NSI, text)) {
+    reportNotInBook(text, row.NSI);
+  }
+}
+
+void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) {
+  const std::string text = withDecimalComma(xml::text(element));
+  const bool negativeAllowed = FPatInfo.pr_nov == "3";
+  const std::optional<double> converted = decimalValue(text);
+  const double value = converted.value_or(0.0);
+  const bool valid = !trimmed(text).empty() && converted && (value >= 0 || negativeAllowed) &&
+                     decimalForm(text, negativeAllowed, row.MAX_LEN, row.MAX_VAL);
+  if (valid) {
+    return;
+  }
+  const std::string suffix = FFileType == fkPersonal ? "ID_PAC = " + FPatInfo.id_pac : "";
+  if (!converted) {
+    AddError(kFormat + suffix, k903, "");
+  }
+  if (value >= 0 || negativeAllowed) {
+    std::string detail = row.MAX_LEN < 1 ? std::string()
+                                         : " N(" + std::to_string(row.MAX_LEN) + "." +
+                                               std::to_string(row.MAX_VAL) + ")";
+    if (text.empty() || value == 0) {
+      detail += kEmptyTag;
+    }
+    AddError(kFormat + detail + suffix, k903, "");
+  } else {
+    AddError("Отрицательное значение" + suffix + " PR_NOV=" + FPatInfo.pr_nov, k903, "");
+  }
+}
+
+void TFlkZorn200::CheckDate(xml::Node element) {
+  const std::string text = xml::text(element);
+  if (!dateForm(text)) {
+    AddError("Нарушение формата данных D" + personalSuffix(), k903, "");
+    return;
+  }
+  const auto date = platform::parseIsoDate(text);
+  if (!date || (FMaxDate != 0 && *date > FMaxDate)) {
+    AddError("Выход за границы даты реестра" + personalSuffix(), k904, "");
+    return;
+  }
+  if (FFileType == fkPersonal) {
+    return;
+  }
+  const std::string_view name = element.name();
+  const std::string outOfPeriod =
+      "Выход за границы отчетного периода " + platform::monthYearText(FSchetPeriod);
+  if (FPatInfo.pr_nov == "0" && name == "DATE_2" && *date < FSchetPeriod &&
+      !(*date >= dateOf(2017, 12, 21) && *date <= dateOf(2017, 12, 31))) {
+    AddError(outOfPeriod, k904, "");
+    return;
+  }
+  const bool caseOrServiceDate =
+      name == "DATE_1" || name == "DATE_2" || name == "DATE_IN" || name == "DATE_OUT";
+  if (caseOrServiceDate && *date > platform::endOfMonth(FSchetPeriod)) {
+    AddError(outOfPeriod, k904, "");
+    return;
+  }
+  if ((name == "DATE_IN" || name == "DATE_OUT") &&
+      std::string_view(element.parent().name()) == "USL") {
+    CheckServiceDates(element, *date);
+  }
+}
+
+void TFlkZorn200::CheckServiceDates(xml::Node element, platform::DateTime date) {
+  const xml::Node service = element.parent();
+  const nsi::PNsiRecord entry =
+      FNsiPak == nullptr ? nullptr
+                         : FNsiPak->GetNSIRec("V001", xml::readString(service, "CODE_USL"));
+  if (entry == nullptr || entry->IS_IGNORE_FLK_DATES) {
+    return;
+  }
+  const auto dateOr = [](xml::Node owner, const char* name, platform::DateTime absent) {
+    const xml::Node node = owner.child(name);
+    return node ? logic::StrToDate(xml::text(node)) : absent;
+  };
+  const xml::Node enclosing = service.parent();
+  const platform::DateTime start = dateOr(enclosing, "DATE_1", dateOf(2001, 1, 1));
+  const platform::DateTime end = dateOr(enclosing, "DATE_2", dateOf(2201, 1, 1));
+  if (date < start || date > end) {
+    AddError("Выход за границы случая  (см. SLUCH->DATE_1, SLUCH->DATE_2)", k904, "");
+  }
+  if (std::string_view(element.name()) == "DATE_IN") {
+    if (dateOr(service, "DATE_OUT", dateOf(2201, 1, 1)) < date) {
+      AddError("Пересечение с DATE_OUT=" + xml::readString(service, "DATE_OUT") +
+                   " (см. USL->DATE_IN, USL->DATE_OUT)",
+               k904, "");
+    }
+  } else if (dateOr(service, "DATE_IN", dateOf(2001, 1, 1)) > date) {
+    AddError("Пересечение с DATE_IN=" + xml::readString(service, "DATE_IN") +
+                 " (см. USL->DATE_IN, USL->DATE_OUT)",
+             k904, "");
+  }
+}
+
+void TFlkZorn200::CheckDiagnosis(xml::Node element) {
+  static const platform::Regex kDiagnosisForm(R"(^[A-Z]{1}[0-9]{2}[.]{0,1}[0-9]{0,2}$)");
+  const std::string code = xml::text(element);
+  if (!validLength(code, 6)) {
+    AddError("Нарушение формата данных T(10)", k903, "");
+    return;
+  }
+  const nsi::PNsiRecord entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("M001", code);
+  if (entry == nullptr) {
+    AddError("Значение " + code + " не найдено в справочнике M001.", k904, "");
+    return;
+  }
+  const xml::Node parent = element.parent();
+  const std::string_view parentName = parent.name();
+  const std::string_view grandParent = parent.parent().name();
+  long long payment = 0;
+  if (parentName == "SL" && grandParent == "Z_SL") {
+    payment = xml::readInteger(parent.parent(), "IDSP", 0);
+  } else if (parentName == "SLUCH" && grandParent == "ZAP") {
+    payment = xml::readInteger(parent, "IDSP", 0);
+  }
+  if (nsi::IsDateInPeriods(*entry, FSchetPeriod) || payment == 33 || payment == 43) {
+    if (!kDiagnosisForm.search(code)) {
+      AddError(FIS_SLUCH_OTK ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
+                             : "Диагноз " + code + " указан с ошибками.",
+               k904, "");
+    }
+  } else {
+    AddError("Указан недействующий код МКБ " + code + ". Способ оплаты " + std::to_string(payment),
+             k904, "");
+  }
+}
+
+void TFlkZorn200::CheckPolicy(xml::Node element, const logic::ElementRow& row) {
+  const std::string text = xml::text(element);
+  if (!validLength(text, row.MAX_LEN)) {
+    AddError("Нарушение формата данных " + lengthDetail(" T(", row.MAX_LEN, text.empty()), k903,
+             "");
+  }
+}
+
+}  // namespace flk::zorn200

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flk/Dates.h"
+#include "flk_zorn200/FlkZorn200.h"
+#include "nsi/NsiPak.h"
+
+namespace flk::zorn200::test {
+
+struct Row {
+  std::string text;
+  int code = 0;
+  std::string codest;
+  std::string element;
+  std::string path;
+};
+
+// Keeps every row a check writes, with the element it was attributed to.
+class RecordingJournal : public FlkJournal {
+ public:
+  void SetCurrentNode(xml::Node node) override { node_ = node; }
+  void writeLog(const std::string& text, int OSHIB, const shell::LogicalControl*,
+                const std::string& ACodest) override {
+    rows.push_back(
+        {text, OSHIB, ACodest, node_ ? node_.name() : "", node_ ? xml::path(node_) : ""});
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> result;
+    for (const Row& row : rows) {
+      result.push_back(row.text);
+    }
+    return result;
+  }
+  std::vector<Row> rows;
+
+ private:
+  xml::Node node_;
+};
+
+inline nsi::TNsi makeBook(const std::string& name, std::initializer_list<const char*> codes) {
+  nsi::TNsi book(name);
+  for (const char* code : codes) {
+    nsi::TNsiRecord entry;
+    nsi::AddPeriod(entry, std::nullopt, std::nullopt);
+    book.addEntry(code, std::move(entry));
+  }
+  return book;
+}
+
+// The books a small registry of the tests refers to.
+inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
+  auto pak = std::make_unique<nsi::TNsiPak>();
+  pak->setBook(makeBook("F003", {"090001"}));
+  pak->setBook(makeBook("F002", {"09001", "12345"}));
+  pak->setBook(makeBook("F008", {"1", "2", "3"}));
+  pak->setBook(makeBook("F011", {"14"}));
+  pak->setBook(makeBook("V006", {"1", "2", "3", "4"}));
+  pak->setBook(makeBook("V008", {"13", "31"}));
+  pak->setBook(makeBook("V014", {"1", "2", "3"}));
+  pak->setBook(makeBook("V009", {"301", "101"}));
+  pak->setBook(makeBook("V012", {"304", "101"}));
+  pak->setBook(makeBook("V002", {"97"}));
+  pak->setBook(makeBook("V021", {"76"}));
+  pak->setBook(makeBook("V001", {"B01.026.001"}));
+  nsi::TNsi m001("M001");
+  for (const char* code : {"J06.9", "I10", "J06"}) {
+    nsi::TNsiRecord entry;
+    nsi::AddPeriod(entry, std::nullopt, std::nullopt);
+    m001.addEntry(code, std::move(entry));
+  }
+  nsi::TNsiRecord expired;
+  nsi::AddPeriod(expired, logic::dateOf(2020, 12, 31), std::nullopt);
+  m001.addEntry("A00.1", std::move(expired));
+  nsi::TNsiRecord lower;
+  nsi::AddPeriod(lower, std::nullopt, std::nullopt);
+  m001.addEntry("j06.9", std::move(lower));
+  pak->setBook(std::move(m001));
+  return pak;
+}
+
+// A main registry of a medical organisation for May 2024 that passes every check built here.
+inline std::string validRegistry() {
+  return R"(<ZL_LIST>
+<ZGLV><VERSION>4.0</VERSION><DATA>2024-06-01</DATA><FILENAME>HM090001T09_24051</FILENAME><SD_Z>1</SD_Z></ZGLV>
+<SCHET><CODE>1</CODE><CODE_MO>090001</CODE_MO><YEAR>2024</YEAR><MONTH>5</MONTH><NSCHET>1</NSCHET>
+<DSCHET>2024-06-01</DSCHET><PR_NOV>0</PR_NOV><SUMMAV>100.50</SUMMAV></SCHET>
+<ZAP><N_ZAP>1</N_ZAP><PR_NOV>0</PR_NOV>
+<PACIENT><ID_PAC>1</ID_PAC><VPOLIS>3</VPOLIS><ENP>7700000000000008</ENP><NOVOR>0</NOVOR></PACIENT>
+<Z_SL><IDCASE>1</IDCASE><IDCASE_MO>1</IDCASE_MO><USL_OK>3</USL_OK><VIDPOM>13</VIDPOM><FOR_POM>3</FOR_POM>
+<STAT>1</STAT><LPU>090001</LPU><DATE_Z_1>2024-05-02</DATE_Z_1><DATE_Z_2>2024-05-03</DATE_Z_2>
+<RSLT>301</RSLT><ISHOD>304</ISHOD>
+<SL><SL_ID>1</SL_ID><PROFIL>97</PROFIL><DET>0</DET><NHISTORY>1</NHISTORY><DATE_1>2024-05-02</DATE_1>
+<DATE_2>2024-05-03</DATE_2><DS1>J06.9</DS1><PRVS>76</PRVS><VERS_SPEC>V021</VERS_SPEC><DOLGNOST>1</DOLGNOST>
+<IDDOKT>1</IDDOKT><TARIF>100.50</TARIF><SUM_M>100.50</SUM_M>
+<USL><IDSERV>1</IDSERV><LPU>090001</LPU><PROFIL>97</PROFIL><DET>0</DET><DATE_IN>2024-05-02</DATE_IN>
+<DATE_OUT>2024-05-03</DATE_OUT><DS>J06.9</DS><CODE_USL>B01.026.001</CODE_USL><KOL_USL>1</KOL_USL>
+<TARIF>100.50</TARIF><SUMV_USL>100.50</SUMV_USL><MR_USL_N><MR_N>1</MR_N><PRVS>76</PRVS><CODE_MD>1</CODE_MD></MR_USL_N></USL>
+</SL><IDSP>29</IDSP><SUMV>100.50</SUMV></Z_SL></ZAP>
+</ZL_LIST>)";
+}
+
+// A logical check of one document with the test books, as the check run makes it for a main file.
+class CheckFixture : public testing::Test {
+ protected:
+  CheckFixture() : books_(makeBooks()) {}
+
+  void load(const std::string& text) {
+    auto loaded = xml::loadDocumentFromText(text);
+    ASSERT_TRUE(loaded.document) << loaded.error;
+    document_ = std::move(loaded.document);
+  }
+  xml::Node at(const std::string& path) const {
+    return xml::rootElement(*document_).first_element_by_path(path.c_str());
+  }
+  void setText(const std::string& path, const std::string& text) {
+    const xml::Node node = at(path);
+    ASSERT_TRUE(node) << path;
+    xml::setText(node, text);
+  }
+  void remove(const std::string& path) {
+    const xml::Node node = at(path);
+    ASSERT_TRUE(node) << path;
+    node.parent().remove_child(node);
+  }
+  // Runs the check as the reader does for a main registry file.
+  bool check(const std::string& fileName = "HM090001T09_24051", bool mainFile = true) {
+    flk_ = std::make_unique<TFlkZorn200>("", fileName, document_.get(), persons_, books_.get(),
+                                         logic::TCallbFlkProgress{}, journal_);
+    if (mainFile) {
+      flk_->InitVars();
+      flk_->SetRegionCode(9);
+    }
+    flk_->SetCurrentDateTime(platform::now());
+    return flk_->ExecuteFLK();
+  }
+  std::vector<std::string> texts() const { return journal_.texts(); }
+
+  std::unique_ptr<nsi::TNsiPak> books_;
+  std::unique_ptr<xml::Document> document_;
+  const logic::PersonalTable* persons_ = nullptr;
+  RecordingJournal journal_;
+  std::unique_ptr<TFlkZorn200> flk_;
+};
+
+}  // namespace flk::zorn200::test
