@@ -29,6 +29,9 @@ long peakResidentKilobytes() {
 
 std::filesystem::path generatedProgramFolder() {
 #ifdef FLKGEN_PATH
+  if (!std::filesystem::exists(FLKGEN_PATH)) {
+    throw std::runtime_error("build the generator first (target flkgen): " FLKGEN_PATH);
+  }
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("flk-nsi-bench-" + std::to_string(getpid()));
   const std::string command =

@@ -7,6 +7,7 @@
 
 #include "nsi/BookFileTable.h"
 #include "nsi/ReferenceDate.h"
+#include "nsi/ReferenceFiles.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
 #include "shell/Xml.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "nsi/LocalDatabase.h"
-#include "nsi/ReferenceDate.h"
+#include "nsi/ReferenceFiles.h"
 #include "shell/Xml.h"
 
 namespace flk::nsi {

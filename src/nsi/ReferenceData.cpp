@@ -5,7 +5,7 @@
 
 #include "nsi/BookFileTable.h"
 #include "nsi/LicenceReference.h"
-#include "nsi/ReferenceDate.h"
+#include "nsi/ReferenceFiles.h"
 
 namespace flk::nsi {
 

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/FileSearch.h"
-
 namespace flk::nsi {
 
 namespace {
@@ -47,15 +45,6 @@ std::optional<platform::DateTime> parseReferenceDate(std::string_view text) {
     return std::nullopt;
   }
   return *date + *time;
-}
-
-std::optional<std::filesystem::path> firstFileMatching(const std::filesystem::path& folder,
-                                                       std::string_view mask) {
-  auto files = platform::findFiles(folder, mask);
-  if (files.empty()) {
-    return std::nullopt;
-  }
-  return std::move(files.front());
 }
 
 }  // namespace flk::nsi

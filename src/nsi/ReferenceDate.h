@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -11,9 +10,5 @@ namespace flk::nsi {
 // A date of a reference file: "dd.mm.yyyy" or "yyyy-mm-dd", optionally followed by a time of day
 // after a blank or "T"; blanks around it are ignored. None when the text is not such a date.
 std::optional<platform::DateTime> parseReferenceDate(std::string_view text);
-
-// The first file of the folder whose name matches the mask without regard to letter case.
-std::optional<std::filesystem::path> firstFileMatching(const std::filesystem::path& folder,
-                                                       std::string_view mask);
 
 }  // namespace flk::nsi

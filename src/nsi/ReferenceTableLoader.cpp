@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nsi/ReferenceDate.h"
+#include "nsi/ReferenceFiles.h"
 #include "platform/TextEncoding.h"
 #include "shell/Xml.h"
 
