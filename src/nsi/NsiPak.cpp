@@ -62,6 +62,11 @@ TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
 }
 
 bool TNsiPak::isCodeInNsi(std::string_view aNSI, std::string_view Val) const {
+  return isCodeInNsi(aNSI, Val, FDateCheck);
+}
+
+bool TNsiPak::isCodeInNsi(std::string_view aNSI, std::string_view Val,
+                          platform::DateTime date) const {
   const TNsi* found = book(aNSI);
   if (!found) {
     throw NsiNotInitialised("НСИ " + std::string(aNSI) + " не инициирована");
@@ -70,7 +75,7 @@ bool TNsiPak::isCodeInNsi(std::string_view aNSI, std::string_view Val) const {
   if (!entry) {
     return false;
   }
-  return !isDateCheckedBook(aNSI) || IsDateInPeriods(*entry, FDateCheck);
+  return !isDateCheckedBook(aNSI) || IsDateInPeriods(*entry, date);
 }
 
 PNsiRecord TNsiPak::GetNSIRec(std::string_view aNSI, std::string_view Val) const {

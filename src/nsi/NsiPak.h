@@ -43,6 +43,8 @@ class TNsiPak {
   // Membership, with the validity test on DateCheck for date-checked books. Throws
   // NsiNotInitialised when the set holds no book of that name.
   bool isCodeInNsi(std::string_view aNSI, std::string_view Val) const;
+  // The same membership tested against the given date instead of DateCheck.
+  bool isCodeInNsi(std::string_view aNSI, std::string_view Val, platform::DateTime date) const;
   // The entry of Val in the book, or null when the book or the code is absent.
   PNsiRecord GetNSIRec(std::string_view aNSI, std::string_view Val) const;
   // Replaces the book "K008" by a book built from the licence query's rows.

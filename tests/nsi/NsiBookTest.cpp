@@ -38,6 +38,7 @@ TEST(TNsi, DatesOfAnEntryFromAttributes) {
         Case{encodeDate(2015, 1, 1), true}, Case{encodeDate(2014, 12, 31), false}}) {
     pak.SetDateCheck(c.check);
     EXPECT_EQ(pak.isCodeInNsi("V006", "1"), c.valid) << platform::formatShortDate(c.check);
+    EXPECT_EQ(pak.isCodeInNsi("V006", "1", c.check), c.valid);
   }
 }
 
