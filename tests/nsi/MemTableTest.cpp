@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "nsi/MemTable.h"
 #include "platform/DateTime.h"
@@ -87,6 +91,35 @@ TEST(MemTable, IntegerFieldsLookUpByTheirText) {
   table.setText(table.appendRow(), "ID", "x");
   EXPECT_EQ(table.findRow("ID", "42"), 0u);
   EXPECT_TRUE(table.isNull(1, 0));
+}
+
+TEST(MemTable, LookupsFromSeveralThreadsBuildEachIndexOnce) {
+  MemTable table("tblV009");
+  table.addField("IDRMP", FieldType::Text);
+  table.addField("RMPNAME", FieldType::Text);
+  for (int code = 0; code < 2000; ++code) {
+    const std::size_t row = table.appendRow();
+    table.setText(row, "IDRMP", std::to_string(code));
+    table.setText(row, "RMPNAME", "name " + std::to_string(code));
+  }
+  std::atomic<int> misses = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&table, &misses, t] {
+      for (int code = 0; code < 2000; ++code) {
+        const std::string field = (code + t) % 2 ? "IDRMP" : "RMPNAME";
+        const std::string value =
+            (code + t) % 2 ? std::to_string(code) : "name " + std::to_string(code);
+        if (table.findRow(field, value) != static_cast<std::size_t>(code)) {
+          ++misses;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(misses, 0);
 }
 
 }  // namespace
