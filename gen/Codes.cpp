@@ -1,6 +1,7 @@
 #include "gen/Codes.h"
 
 #include <array>
+#include <string>
 
 namespace flk::gen::codes {
 
@@ -21,8 +22,8 @@ constexpr std::array kKindsOfCare{
     Code{"11", "Первичная доврачебная медико-санитарная помощь"},
     Code{"12", "Первичная врачебная медико-санитарная помощь"},
     Code{"13", "Первичная специализированная медико-санитарная помощь"},
-    Code{"21", "Скорая специализированная медицинская помощь"},
-    Code{"22", "Скорая медицинская помощь"},
+    Code{"21", "Скорая медицинская помощь"},
+    Code{"22", "Скорая специализированная медицинская помощь"},
     Code{"31", "Специализированная медицинская помощь"},
     Code{"32", "Высокотехнологичная медицинская помощь"},
 };
@@ -125,7 +126,26 @@ constexpr std::array kOldSpecialities{
     Code{"2112", "Хирургия"},
     Code{"2122", "Травматология и ортопедия"},
     Code{"1109", "Неврология"},
+    Code{"1116", "Онкология"},
+    Code{"1130", "Пульмонология"},
+    Code{"1140", "Скорая медицинская помощь"},
 };
+
+// The speciality of the older list V015 that matches a V021 speciality.
+struct SpecialityPair {
+  std::string_view current;
+  std::string_view old;
+};
+
+constexpr std::array kSpecialityPairs{
+    SpecialityPair{"68", "1122"}, SpecialityPair{"76", "1134"}, SpecialityPair{"75", "1135"},
+    SpecialityPair{"39", "2112"}, SpecialityPair{"72", "2122"}, SpecialityPair{"49", "1109"},
+    SpecialityPair{"41", "1116"}, SpecialityPair{"62", "1130"}, SpecialityPair{"35", "1140"},
+};
+
+// Organisations whose first unit has a six-character code, as registries before July 2018 need.
+constexpr std::array kShortUnitOrganisations{std::string_view("090010"),
+                                             std::string_view("090011")};
 
 constexpr std::array kBedProfiles{
     Code{"4", "акушерские"},          Code{"34", "неврологические"},
@@ -555,6 +575,30 @@ std::span<const ProfileSetting> profileSettings() {
 }
 std::span<const Code> organisations() {
   return kOrganisations;
+}
+
+std::string unitOf(std::string_view organisation) {
+  for (const auto shortUnit : kShortUnitOrganisations) {
+    if (shortUnit == organisation) {
+      return std::string(organisation.substr(2)) + "01";
+    }
+  }
+  return std::string(organisation) + "01";
+}
+
+OldSpeciality oldSpecialityOf(std::string_view speciality) {
+  std::string_view code = "1134";
+  for (const auto& pair : kSpecialityPairs) {
+    if (pair.current == speciality) {
+      code = pair.old;
+    }
+  }
+  for (std::size_t i = 0; i < kOldSpecialities.size(); ++i) {
+    if (kOldSpecialities[i].code == code) {
+      return {std::to_string(i + 1), std::string(code)};
+    }
+  }
+  return {"2", "1134"};
 }
 
 }  // namespace flk::gen::codes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 // The code values the generator writes into reference books and registries. Registry values are
@@ -97,5 +98,16 @@ std::span<const ProfileSetting> profileSettings();
 
 // The region's medical organisations: codes "0900NN".
 std::span<const Code> organisations();
+
+// The code of an organisation's first unit in the units table: eight characters, or six for the
+// few organisations that submit registries of the format before July 2018.
+std::string unitOf(std::string_view organisation);
+
+// The entry of the older speciality list V015 (RECID and CODE) matching a V021 speciality.
+struct OldSpeciality {
+  std::string recid;
+  std::string code;
+};
+OldSpeciality oldSpecialityOf(std::string_view speciality);
 
 }  // namespace flk::gen::codes

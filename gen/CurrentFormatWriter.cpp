@@ -171,7 +171,8 @@ void writeStay(XmlWriter& x, const CaseData& c, const Registry& r, const Shape& 
       x.leaf("GRUP_HGR", "12");
     }
   }
-  if (!c.unit.empty()) {
+  // The unit code of the current format has eight characters; shorter codes are left out.
+  if (c.unit.size() == 8) {
     x.leaf("LPU_1", c.unit);
   }
   if (!s.dispensary) {

@@ -1,5 +1,6 @@
 #include "gen/Person.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -128,6 +129,8 @@ Person makePerson(Random& random, int index, int minAge, int maxAge, int sex,
     p.documentNumber = std::to_string(random.between(100000, 999999));
     p.documentDate = p.birth + 14 * 365.25 + static_cast<double>(random.between(1, 300));
     p.documentIssuer = "Отделом МВД России по Карачаево-Черкесской Республике";
+    // A passport issued after the reference date would be a date from the future.
+    p.documentDate = std::min(p.documentDate, onDate - 1);
   } else {
     p.documentType = "3";
     p.documentSeries = "II-ЯЗ";

@@ -32,8 +32,13 @@ std::string personalFileBytes(const Registry& r) {
   x.leaf("DATA", iso(r.accountDate));
   x.leaf("FILENAME", r.personalName);
   x.leaf("FILENAME1", r.baseName);
+  if (isLegacyFormat(r)) {
+    // The window's reader walks the persons only of a file that names its main file under this
+    // element, and the format reading of an older registry needs them.
+    x.leaf("FILENAME_1", r.baseName);
+  }
   x.close();
-  const bool withIssue = r.period >= platform::encodeDate(2019, 11, 1);
+  const bool withIssue = r.period >= platform::encodeDate(2019, 11, 1) && !isLegacyFormat(r);
   const std::size_t skipped = hasFault(r, "missing-person") && !r.records.empty()
                                   ? r.records.front().person
                                   : r.persons.size();

@@ -776,8 +776,8 @@ void writeOrganisations(const std::filesystem::path& folder, const ReferenceSetO
     }
     xml.open("PODR");
     for (int unit = 1; unit <= 3; ++unit) {
-      xml.empty("item2",
-                {{"ID_PODR", code + padded(unit, 2)}, {"NAM_PODR", "Подразделение " + text(unit)}});
+      const std::string unitCode = unit == 1 ? codes::unitOf(code) : code + padded(unit, 2);
+      xml.empty("item2", {{"ID_PODR", unitCode}, {"NAM_PODR", "Подразделение " + text(unit)}});
     }
     xml.close();
     xml.close();
@@ -843,7 +843,7 @@ const std::vector<LicenceGroup>& licenceGroups() {
       {2, 2, "31", {97, 112, 100, 53, 81, 68, 60}},
       {3, 3, "13", {97, 112, 100, 53, 81, 68, 60, 57}},
       {4, 3, "12", {97, 57, 68}},
-      {5, 4, "22", {84}},
+      {5, 4, "21", {84}},
       {6, 1, "32", {100, 29}},
       {7, 2, "13", {97, 53, 60}},
   };

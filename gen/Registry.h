@@ -137,6 +137,8 @@ Registry buildRegistry(const RegistryOptions& options);
 std::string versionForPeriod(const std::string& kind, int year, int month);
 
 bool isInsurer(const Registry& registry);
+// Versions 2.1 and 3.0: the format the window's own format reading checks.
+bool isLegacyFormat(const Registry& registry);
 bool isDispensary(const Registry& registry);
 
 }  // namespace flk::gen

@@ -150,7 +150,7 @@ void fillStay(Context& c, CaseData& care, int profile, const Person& person) {
   care.child = ageInYears(person.birth, care.start) < 18;
   care.stayId = care.idcase + "-1";
   care.history = std::to_string(20000 + c.index) + "/" + padded(c.registry.options.year % 100, 2);
-  care.unit = c.registry.organisation + "01";
+  care.unit = codes::unitOf(c.registry.organisation);
 }
 
 void referral(Context& c, CaseData& care) {
@@ -231,7 +231,9 @@ void buildOutpatient(Context& c, CaseData& care, const Person& person) {
   static constexpr std::array kProfiles{97, 97, 112, 100, 53, 81};
   const int profile = child ? 68 : c.random.pick<int>(kProfiles);
   const bool urgent = c.random.chance(20);
-  const bool episode = !urgent && profile == 97 && c.random.chance(40);
+  // The older format allows one service per out-patient case.
+  const bool episode =
+      !urgent && profile == 97 && !isLegacyFormat(c.registry) && c.random.chance(40);
   care.end = episode ? care.start + static_cast<double>(c.random.between(1, 7)) : care.start;
   care.end = std::min(care.end, c.registry.periodEnd);
   care.kindOfCare = c.random.chance(30) ? "12" : "13";
@@ -262,7 +264,7 @@ void buildAmbulance(Context& c, CaseData& care, const Person& person) {
   care.conditions = 4;
   care.start = dayInPeriod(c, 0, lastDay(c.registry));
   care.end = care.start;
-  care.kindOfCare = "22";
+  care.kindOfCare = "21";
   care.form = c.random.chance(70) ? "1" : "2";
   care.profile = "84";
   care.speciality = "35";
@@ -271,6 +273,7 @@ void buildAmbulance(Context& c, CaseData& care, const Person& person) {
   care.child = ageInYears(person.birth, care.start) < 18;
   care.stayId = care.idcase + "-1";
   care.history = "В" + std::to_string(50000 + c.index);
+  care.unit = codes::unitOf(c.registry.organisation);
   care.result = "402";
   care.outcome = "401";
   care.payment = "24";
@@ -301,7 +304,7 @@ void buildHighTech(Context& c, CaseData& care, const Person& person) {
   care.couponDate = care.start - static_cast<double>(c.random.between(10, 30));
   care.plannedDate = care.start;
   care.couponNumber =
-      "09." + padded(c.registry.options.year, 4) + "." + padded(c.index + 1, 5) + ".001";
+      "09." + padded(c.registry.options.year, 4) + "." + padded(c.index % 99999 + 1, 5) + ".001";
   care.sum = 18123400;
   care.tariff = care.sum;
   addService(c, care, "A16.04.021.010", care.start + 1, care.start + 1, 0);
@@ -351,7 +354,7 @@ void buildDispensary(Context& c, CaseData& care, const Person& person) {
   care.payment = "30";
   care.stayId = care.idcase + "-1";
   care.history = "Д" + std::to_string(30000 + c.index);
-  care.unit = c.registry.organisation + "01";
+  care.unit = codes::unitOf(c.registry.organisation);
   care.diagnosis = c.registry.dispensaryKind == "ДВ2" ? "I10" : "Z00.0";
   care.examinationResult = c.random.pick<codes::Code>(codes::dispensaryResults()).code;
   care.profile = "97";
@@ -459,6 +462,9 @@ std::string dispensaryKindOf(const std::string& kind) {
 
 std::string versionForPeriod(const std::string& kind, int year, int month) {
   const int ym = year * 100 + month;
+  if (ym < 201901 && kind.size() == 1) {
+    return ym < 201807 ? "2.1" : "3.0";
+  }
   if (kind == "H") {
     return ym < 202201 ? "3.1" : ym < 202401 ? "3.2" : ym < 202501 ? "4.0" : "5.0";
   }
@@ -473,6 +479,10 @@ std::string versionForPeriod(const std::string& kind, int year, int month) {
 
 bool isInsurer(const Registry& registry) {
   return registry.options.senderType == 'S';
+}
+
+bool isLegacyFormat(const Registry& registry) {
+  return registry.version == "2.1" || registry.version == "3.0";
 }
 
 bool isDispensary(const Registry& registry) {

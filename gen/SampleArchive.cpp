@@ -35,7 +35,13 @@ void validate(const RegistryOptions& o) {
         (o.receiverType == 'S' && o.receiver.size() == 5))) {
     throw std::invalid_argument("the receiver is T with two digits or S with five");
   }
-  if (o.month < 1 || o.month > 12 || o.year < 2018 || o.year > 2099 || o.records < 1 ||
+  if (o.kind.size() == 2 && o.year < 2019) {
+    throw std::invalid_argument("dispensary registries are generated from 2019 on");
+  }
+  if (o.kind.size() == 2 && (o.version == "2.1" || o.version == "3.0")) {
+    throw std::invalid_argument("dispensary registries are generated in the current format only");
+  }
+  if (o.month < 1 || o.month > 12 || o.year < 2015 || o.year > 2099 || o.records < 1 ||
       o.packet < 1 || o.packet > 99) {
     throw std::invalid_argument("period, packet or record count out of range");
   }
@@ -68,7 +74,9 @@ WrittenArchive writeSampleArchive(const std::filesystem::path& folder,
     files.emplace_back(registry.staffName + ".xml", staffFileBytes(registry));
   }
   files.emplace_back(registry.personalName + ".xml", personalFileBytes(registry));
-  files.emplace_back(registry.baseName + ".xml", mainFileBytes(registry));
+  files.emplace_back(registry.baseName + ".xml", isLegacyFormat(registry)
+                                                     ? legacyMainFileBytes(registry)
+                                                     : mainFileBytes(registry));
   if (hasFault(registry, "extra-file")) {
     files.emplace_back("R" + registry.baseName.substr(1) + ".xml", personalFileBytes(registry));
     if (!options.staffFile) {
@@ -99,12 +107,16 @@ WrittenArchive writeSampleArchive(const std::filesystem::path& folder,
     buffers.push_back(std::make_unique<std::string>(std::move(bytes)));
     zip_source_t* source =
         zip_source_buffer(archive.get(), buffers.back()->data(), buffers.back()->size(), 0);
-    if (source == nullptr || zip_file_add(archive.get(), name.c_str(), source, 0) < 0) {
+    const zip_int64_t index =
+        source == nullptr ? -1 : zip_file_add(archive.get(), name.c_str(), source, 0);
+    if (index < 0) {
       if (source != nullptr) {
         zip_source_free(source);
       }
       throw std::runtime_error("cannot add " + name + " to the archive");
     }
+    // Fast deflate: registries of a hundred thousand records must be written in seconds.
+    zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     written.entries.push_back(name);
   }
   if (zip_close(archive.get()) != 0) {

@@ -1,4 +1,5 @@
 #include "GenTestSupport.h"
+#include "gen/Codes.h"
 #include "gen/ReferenceSet.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_F(ReferenceSetTest, OrganisationsHaveUnitsAndRegionCodes) {
     const std::string code = mo.attribute("MCOD").value();
     const auto unit = mo.child("PODR").child("item2");
     ASSERT_TRUE(unit) << code;
-    EXPECT_EQ(std::string(unit.attribute("ID_PODR").value()), code + "01");
+    EXPECT_EQ(std::string(unit.attribute("ID_PODR").value()), codes::unitOf(code));
     regional += code.rfind("09", 0) == 0 ? 1 : 0;
   }
   EXPECT_GE(regional, 10);

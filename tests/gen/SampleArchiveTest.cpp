@@ -66,7 +66,8 @@ TEST_P(SampleArchiveKinds, ArchiveFollowsNameAndFileListRules) {
   const auto root = main->document_element();
   EXPECT_STREQ(root.child("ZGLV").child_value("VERSION"), k.version);
   EXPECT_EQ(std::distance(root.children("ZAP").begin(), root.children("ZAP").end()), 40);
-  EXPECT_EQ(std::string(root.child("ZGLV").child_value("SD_Z")), "40");
+  const bool legacy = std::string(k.version) == "2.1" || std::string(k.version) == "3.0";
+  EXPECT_EQ(std::string(root.child("ZGLV").child_value("SD_Z")), legacy ? "" : "40");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +82,61 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"C", 'M', "090005", 'T', "09", 2023, 3, "3.1"},
                       KindCase{"T", 'M', "090013", 'T', "09", 2025, 3, "4.0"},
                       KindCase{"DP", 'M', "090002", 'T', "09", 2025, 3, "5.0"},
-                      KindCase{"DO", 'M', "090002", 'T', "09", 2024, 9, "3.1"}));
+                      KindCase{"DO", 'M', "090002", 'T', "09", 2024, 9, "3.1"},
+                      KindCase{"H", 'M', "090010", 'T', "09", 2018, 3, "2.1"},
+                      KindCase{"H", 'M', "090001", 'T', "09", 2018, 9, "3.0"},
+                      KindCase{"H", 'S', "009002", 'T', "09", 2018, 11, "3.0"},
+                      KindCase{"C", 'M', "090005", 'T', "09", 2018, 9, "3.0"},
+                      KindCase{"T", 'M', "090013", 'T', "09", 2018, 10, "3.0"}));
+
+TEST(LegacyArchiveTest, BeforeJuly2018CasesAreSluchWithIdentification) {
+  TempFolder folder;
+  RegistryOptions options;
+  options.sender = "090010";
+  options.year = 2018;
+  options.month = 3;
+  options.records = 30;
+  const auto written = writeSampleArchive(folder.path(), options);
+  const auto entries = readArchive(written.archive);
+  const auto main = parseXml(entries.at(written.mainFile));
+  for (const auto zap : main->document_element().children("ZAP")) {
+    EXPECT_FALSE(zap.child("PR_NOV"));
+    EXPECT_STREQ(zap.child("PACIENT").child_value("REGION"), "09");
+    const auto sluch = zap.child("SLUCH");
+    ASSERT_TRUE(sluch);
+    const std::string comment = sluch.child_value("COMENT_P");
+    EXPECT_EQ(comment.size(), 5u + 32u);
+    EXPECT_EQ(comment.rfind("HASH=", 0), 0u);
+    for (const auto usl : sluch.children("USL")) {
+      EXPECT_EQ(std::string(usl.child_value("LPU_POD")).size(), 6u);
+      EXPECT_TRUE(usl.child("NUM"));
+      EXPECT_FALSE(usl.child("IDSERV"));
+    }
+  }
+  const auto persons = parseXml(entries.at(written.personalFile));
+  EXPECT_STREQ(persons->document_element().child("ZGLV").child_value("FILENAME_1"),
+               stem(written.mainFile).c_str());
+}
+
+TEST(LegacyArchiveTest, FromJuly2018CasesAreZslWithNumberedServices) {
+  TempFolder folder;
+  RegistryOptions options;
+  options.year = 2018;
+  options.month = 9;
+  options.records = 30;
+  const auto written = writeSampleArchive(folder.path(), options);
+  const auto main = parseXml(readArchive(written.archive).at(written.mainFile));
+  for (const auto zap : main->document_element().children("ZAP")) {
+    const auto sl = zap.child("Z_SL").child("SL");
+    ASSERT_TRUE(sl);
+    EXPECT_FALSE(sl.child("C_ZAB"));
+    for (const auto usl : sl.children("USL")) {
+      EXPECT_TRUE(usl.child("NUM"));
+      EXPECT_STREQ(usl.child_value("P_OTK"), "0");
+      EXPECT_TRUE(usl.child("CODE_MD"));
+    }
+  }
+}
 
 TEST(SampleArchiveTest, SameSeedSameFilesOtherSeedOtherFiles) {
   TempFolder a;
