@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TestFolders.h"
+#include "flk_zorn200/LogicalRoads.h"
+#include "gen/ReferenceSet.h"
+#include "gen/SampleArchive.h"
+#include "nsi/ReferenceData.h"
+#include "nsi/WireReferenceData.h"
+#include "shell/CheckSession.h"
+#include "shell/RecordingHost.h"
+
+namespace flk::zorn200 {
+namespace {
+
+// A check run with the generator's reference set and the logical control on its roads.
+class GeneratedArchiveTest : public testing::Test {
+ protected:
+  GeneratedArchiveTest() : session_(host_, folder_.path(), true) {
+    gen::writeReferenceSet(folder_ / "nsi");
+    nsi::wireReferenceData(session_, referenceData_);
+    installLogicalRoads(session_, referenceData_);
+  }
+  ~GeneratedArchiveTest() override { session_.FormClose(); }
+
+  std::vector<std::string> check(const gen::RegistryOptions& options) {
+    const gen::WrittenArchive written = gen::writeSampleArchive(folder_ / "in", options);
+    session_.BeginCheck(written.archive.string());
+    std::vector<std::string> rows;
+    for (const shell::JournalRow& row : session_.journal().rows()) {
+      rows.push_back(row.colELNAME + " " + row.colCOMMENT);
+    }
+    return rows;
+  }
+
+  test::TempFolder folder_;
+  shell::RecordingHost host_;
+  shell::CheckSession session_;
+  nsi::ReferenceData referenceData_;
+};
+
+struct ArchiveCase {
+  std::string kind;
+  char sender;
+  int year;
+  int month;
+};
+
+class CleanArchiveTest : public GeneratedArchiveTest,
+                         public testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(CleanArchiveTest, ChecksWithoutRows) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.kind = GetParam().kind;
+  options.senderType = GetParam().sender;
+  if (GetParam().sender == 'S') {
+    options.sender = "009001";
+  }
+  options.year = GetParam().year;
+  options.month = GetParam().month;
+  options.records = 40;
+  options.seed = 7;
+  EXPECT_EQ(check(options), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(TFlkZorn200, CleanArchiveTest,
+                         testing::Values(ArchiveCase{"H", 'M', 2025, 3},
+                                         ArchiveCase{"H", 'M', 2024, 5},
+                                         ArchiveCase{"H", 'S', 2025, 3},
+                                         ArchiveCase{"C", 'M', 2025, 3},
+                                         ArchiveCase{"DP", 'M', 2025, 3}));
+
+struct FaultCase {
+  std::string fault;
+  std::string row;  // element and the beginning of the message
+};
+
+class PlantedFaultTest : public GeneratedArchiveTest,
+                         public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(PlantedFaultTest, IsReported) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.records = 10;
+  options.faults = {GetParam().fault};
+  const std::vector<std::string> rows = check(options);
+  const bool found = std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.find(GetParam().row) != std::string::npos;
+  });
+  EXPECT_TRUE(found) << testing::PrintToString(rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, PlantedFaultTest,
+    testing::Values(
+        FaultCase{"wrong-sum", "SCHET Сумма "},
+        FaultCase{"wrong-case-sum", "SUMV Значение поля должно быть равно сумме значений SUM_M"},
+        FaultCase{"duplicate-nzap", "N_ZAP Дублирование номеров N_ZAP"},
+        FaultCase{"duplicate-idcase", "IDCASE Дублирование номеров IDCASE"},
+        FaultCase{"unknown-element", "EXTRA_INFO Нарушение регламентированной структуры"},
+        FaultCase{"missing-element",
+                  "SL Нарушение регламентированной структуры файла. "
+                  "Отсутствует обязательное поле: NHISTORY"},
+        FaultCase{"unknown-code", "PRVS Значение 999 не найдено в актуальном справочнике V021."},
+        FaultCase{"unknown-diagnosis", "DS1 Значение Z99.9 не найдено в справочнике M001."},
+        FaultCase{"bad-date", "DATE_IN Нарушение формата данных D"},
+        FaultCase{"wrong-version", "VERSION Для отчетного периода Март 2025"}),
+    [](const testing::TestParamInfo<FaultCase>& param) {
+      std::string name = param.param.fault;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+}  // namespace
+}  // namespace flk::zorn200
