@@ -1,16 +1,40 @@
 #include "Wiring.h"
 
 #include "Version.h"
+#include "flk_zorn200/LogicalRoads.h"
+#include "nsi/WireReferenceData.h"
+#include "protocol/ProtocolHooks.h"
+#include "reading/ReadingRoads.h"
 #include "tools/UpdateCheck.h"
 
 namespace flk::app {
+namespace {
 
-void wireSession(shell::CheckSession& session, shell::CheckHost& host) {
+// NAM_MOP of the organisation whose MCOD is the code; empty when the register lacks it.
+std::string organisationName(const nsi::ReferenceData& data, const std::string& code) {
+  const nsi::MemTable* organisations = data.NSInm("tblF003");
+  if (organisations == nullptr) {
+    return {};
+  }
+  const auto row = organisations->find("MCOD", code);
+  return row ? row->text("NAM_MOP") : std::string();
+}
+
+}  // namespace
+
+void wireSession(shell::CheckSession& session, shell::CheckHost& host, Engine& engine) {
   const auto folder = session.programFolder();
   session.startup.isNeedUpdate = [folder, &host] {
     return tools::isNeedUpdate(folder, kProgramVersion, host);
   };
   session.startup.AutoUpdate = [folder] { tools::AutoUpdate(folder); };
+  nsi::wireReferenceData(session, engine.referenceData);
+  engine.formatReading = reading::installReadingRoads(session, engine.referenceData);
+  zorn200::installLogicalRoads(session, engine.referenceData);
+  const nsi::ReferenceData& data = engine.referenceData;
+  protocol::installProtocolHooks(
+      session,
+      {[&data](const std::string& code) { return organisationName(data, code); }, kProgramVersion});
 }
 
 }  // namespace flk::app

@@ -14,8 +14,9 @@ namespace {
 int runConsole(const std::vector<std::string>& arguments) {
   flk::shell::ConsoleHost host(std::cout, std::cerr);
   try {
+    flk::app::Engine engine;
     flk::shell::CheckSession session(host, flk::platform::programFolder(), true);
-    flk::app::wireSession(session, host);
+    flk::app::wireSession(session, host, engine);
     flk::shell::RunConsoleCheck(session, arguments);
   } catch (const std::exception& failure) {
     host.showMessage("Ошибка", failure.what());

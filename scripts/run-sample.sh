@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 mkdir -p out
-archive=$(ls build/program/samples/*.OMS | head -n 1)
+archive=build/program/samples/HM090001T09_250301.OMS
 build/program/flk "$archive" out -cons
 ls -l out

@@ -1,8 +1,8 @@
 #include "shell/Xml.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/TextEncoding.h"
@@ -45,15 +45,17 @@ LoadResult loadDocumentFromText(std::string_view bytes) {
   LoadResult result;
   auto document = std::make_unique<Document>();
   const std::string encoding = declaredEncoding(bytes);
-  pugi::xml_parse_result parsed;
-  if (isCp1251(encoding)) {
-    const std::string text = platform::cp1251ToUtf8(bytes);
-    parsed =
-        document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-  } else {
-    parsed =
-        document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+  const std::string converted = isCp1251(encoding) ? platform::cp1251ToUtf8(bytes) : std::string();
+  const std::string_view text = isCp1251(encoding) ? std::string_view(converted) : bytes;
+  // The document parses in place in a buffer it owns, which saves a copy of large registries.
+  void* buffer = pugi::get_memory_allocation_function()(text.size() == 0 ? 1 : text.size());
+  if (buffer == nullptr) {
+    result.error = "недостаточно памяти";
+    return result;
   }
+  std::memcpy(buffer, text.data(), text.size());
+  const pugi::xml_parse_result parsed = document->load_buffer_inplace_own(
+      buffer, text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     result.error =
         std::string(parsed.description()) + " (позиция " + std::to_string(parsed.offset) + ")";
@@ -64,11 +66,15 @@ LoadResult loadDocumentFromText(std::string_view bytes) {
 }
 
 LoadResult loadDocument(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) {
     return {nullptr, "файл не найден"};
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
+  file.seekg(0);
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    return {nullptr, "файл не прочитан"};
+  }
   return loadDocumentFromText(bytes);
 }
 
