@@ -31,6 +31,11 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Whether an integer text exceeds the maximum; texts too long for a 64-bit number always do.
+bool aboveMaximum(const std::string& digits, int maximum) {
+  return digits.size() > 18 || std::stoll(digits) > maximum;
+}
+
 bool validInteger(const std::string& text, const logic::ElementRow& row) {
   if (trimmed(text).empty() || (text.size() > 1 && text.front() == '0') ||
       !logic::IsDigitsOnly(text)) {
@@ -39,7 +44,7 @@ bool validInteger(const std::string& text, const logic::ElementRow& row) {
   if (row.MAX_LEN > 0 && text.size() > static_cast<std::size_t>(row.MAX_LEN)) {
     return false;
   }
-  return row.MAX_VAL < 1 || text.size() > 10 || std::stoll(text) <= row.MAX_VAL;
+  return row.MAX_VAL < 1 || !aboveMaximum(text, row.MAX_VAL);
 }
 
 bool validLength(const std::string& text, int limit) {
@@ -170,8 +175,7 @@ void TFlkZorn200::CheckInteger(xml::Node element, const logic::ElementRow& row) 
   }
   std::string detail = lengthDetail(" N(", row.MAX_LEN, text.empty());
   const bool tooLarge = !text.empty() && logic::IsDigitsOnly(text) &&
-                        row.MAX_VAL != logic::kNoLimit &&
-                        (text.size() > 10 || std::stoll(text) > row.MAX_VAL);
+                        row.MAX_VAL != logic::kNoLimit && aboveMaximum(text, row.MAX_VAL);
   if (tooLarge) {
     detail += " Превышено максимальное значение " + std::to_string(row.MAX_VAL);
   }
