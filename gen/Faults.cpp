@@ -25,7 +25,8 @@ constexpr std::array kFaults{
     FaultInfo{"unknown-diagnosis", "SL/DS1 of the first case is Z99.9, a code M001 lacks",
               "904 \"Значение Z99.9 не найдено в справочнике M001.\""},
     FaultInfo{"bad-date", "DATE_IN of the first service written as dd.mm.yyyy",
-              "903 \"Нарушение формата данных D\""},
+              "903 \"Нарушение формата данных D\", and 903 \"Ошибка обработки формата элемента\" "
+              "on DATE_OUT, whose check reads DATE_IN"},
     FaultInfo{"wrong-snils", "the first person's SNILS with a wrong control number",
               "904 \"Ошибочная контрольная сумма СНИЛС: ...\" in the personal-data file"},
     FaultInfo{"missing-person", "the first record's patient left out of the personal-data file",
