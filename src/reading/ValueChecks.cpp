@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 
 #include "flk/CheckDocFunctions.h"
@@ -251,7 +252,11 @@ bool FormatReading::documentMatchesMask(const std::string& name, const std::stri
   }
   auto compiled = documentMasks_.find(mask);
   if (compiled == documentMasks_.end()) {
-    compiled = documentMasks_.emplace(mask, platform::Regex(mask)).first;
+    try {
+      compiled = documentMasks_.emplace(mask, platform::Regex(mask)).first;
+    } catch (const std::invalid_argument&) {
+      return false;  // a mask the reference gives wrongly fails the value, as a mismatch does
+    }
   }
   return compiled->second.search(value);
 }

@@ -36,7 +36,7 @@ void addReferenceTables(nsi::ReferenceData& data) {
   data.addTable(makeTable("tblF008", {"ID"}, {{"1"}, {"2"}, {"3"}}));
   data.addTable(makeTable("tblF010", {"KOD_TF"}, {{"09"}}));
   data.addTable(makeTable("tblF011", {"ID", "RDOCSER", "RDOCNUM"},
-                          {{"14", "^\\d{2} \\d{2}$", "^\\d{6}$"}, {"3", "", ""}}));
+                          {{"14", "^\\d{2} \\d{2}$", "^\\d{6}$"}, {"3", "", "(["}}));
   data.addTable(makeTable("tblV005", {"ID"}, {{"1"}, {"2"}}));
   data.addTable(makeTable("tblV006", {"ID"}, {{"1"}, {"2"}, {"3"}, {"4"}}));
   data.addTable(makeTable("tblV008", {"ID"}, {{"2"}, {"12"}, {"13"}, {"21"}, {"31"}, {"32"}}));
