@@ -97,8 +97,8 @@ void writeTariffGroup(XmlWriter& x, const CaseData& c, const Registry& r, const 
   x.close();
 }
 
-void writeService(XmlWriter& x, const ServiceLine& u, const CaseData& c, const Registry& r,
-                  const Shape& s, bool faultyDate) {
+void writeService(XmlWriter& x, const ServiceLine& u, const Registry& r, const Shape& s,
+                  bool faultyDate) {
   x.open("USL");
   x.leaf("IDSERV", u.id);
   x.leaf("LPU", r.organisation);
@@ -143,7 +143,6 @@ void writeService(XmlWriter& x, const ServiceLine& u, const CaseData& c, const R
       x.leaf("CODE_MD", u.doctor);
     }
   }
-  (void)c;
   x.close();
 }
 
@@ -236,7 +235,7 @@ void writeStay(XmlWriter& x, const CaseData& c, const Registry& r, const Shape& 
   }
   bool faultyDate = first && hasFault(r, "bad-date");
   for (const auto& u : c.services) {
-    writeService(x, u, c, r, s, faultyDate);
+    writeService(x, u, r, s, faultyDate);
     faultyDate = false;
   }
   x.close();

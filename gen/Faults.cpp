@@ -1,5 +1,6 @@
 #include "gen/Faults.h"
 
+#include <algorithm>
 #include <array>
 
 namespace flk::gen {
@@ -24,6 +25,14 @@ constexpr std::array kFaults{
               "904 \"Значение 999 не найдено в актуальном справочнике V021.\""},
     FaultInfo{"unknown-diagnosis", "SL/DS1 of the first case is Z99.9, a code M001 lacks",
               "904 \"Значение Z99.9 не найдено в справочнике M001.\""},
+    FaultInfo{"expired-diagnosis",
+              "SL/DS1 of the first out-patient case is U04.9, whose validity ended in 2015",
+              "904 \"Указан недействующий код МКБ U04.9. Способ оплаты ...\""},
+    FaultInfo{"no-licence",
+              "the first out-patient case and its services get profile 136, which the "
+              "organisation is not licensed for",
+              "904 \"Отсутствует лицензия на оказание помощи по профилю 136 для условий оказания 3 "
+              "...\""},
     FaultInfo{"bad-date", "DATE_IN of the first service written as dd.mm.yyyy",
               "903 \"Нарушение формата данных D\", and 903 \"Ошибка обработки формата элемента\" "
               "on DATE_OUT, whose check reads DATE_IN"},
@@ -76,6 +85,17 @@ void applyValueFaults(Registry& r) {
   }
   if (hasFault(r, "unknown-diagnosis")) {
     first.diagnosis = "Z99.9";
+  }
+  const auto outpatient = std::find_if(r.records.begin(), r.records.end(),
+                                       [](const auto& rec) { return rec.care.conditions == 3; });
+  if (outpatient != r.records.end() && hasFault(r, "expired-diagnosis")) {
+    outpatient->care.diagnosis = "U04.9";
+  }
+  if (outpatient != r.records.end() && hasFault(r, "no-licence")) {
+    outpatient->care.profile = "136";
+    for (auto& service : outpatient->care.services) {
+      service.profile = "136";
+    }
   }
   if (hasFault(r, "wrong-snils")) {
     std::string& snils = r.persons[r.records.front().person].snils;

@@ -703,6 +703,12 @@ void writeHeader(XmlWriter& xml, std::string_view type, std::string_view version
   xml.close();
 }
 
+void saveOrThrow(XmlWriter& xml, const std::filesystem::path& path) {
+  if (!xml.save(path)) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
 void writeBook(const std::filesystem::path& folder, const BookFile& book,
                const ReferenceSetOptions& options) {
   XmlWriter xml(book.encoding);
@@ -737,9 +743,7 @@ void writeBook(const std::filesystem::path& folder, const BookFile& book,
       xml.close();
       break;
   }
-  if (!xml.save(folder / book.file)) {
-    throw std::runtime_error("cannot write " + (folder / book.file).string());
-  }
+  saveOrThrow(xml, folder / book.file);
 }
 
 struct Organisation {
@@ -788,7 +792,7 @@ void writeOrganisations(const std::filesystem::path& folder, const ReferenceSetO
   writeOne("090099", "ГБУЗ \"Закрытая участковая больница\"", kExpiredStart, kExpiredEnd);
   writeOne("010001", "ГБУЗ \"Больница другого региона\"", kOpenStart, {});
   xml.close();
-  xml.save(folder / "F003-98754_2018_07_25_07_15.XML");
+  saveOrThrow(xml, folder / "F003-98754_2018_07_25_07_15.XML");
 }
 
 // The ICD-10 tree: chapter, block and code levels.
@@ -826,7 +830,7 @@ void writeDiagnosisTree(const std::filesystem::path& folder, const ReferenceSetO
     xml.close();
   }
   xml.close();
-  xml.save(folder / "M001.xml");
+  saveOrThrow(xml, folder / "M001.xml");
 }
 
 // A group of licensed kinds of work: conditions and kind of care with the profiles it covers.
@@ -907,7 +911,7 @@ void writeLicenceKinds(const std::filesystem::path& folder) {
   xml.close();
   xml.close();
   xml.close();
-  xml.save(folder / "V003-2_2019_01_01_00_00.xml");
+  saveOrThrow(xml, folder / "V003-2_2019_01_01_00_00.xml");
 }
 
 // Every organisation holds a licence for every licensed kind of work at its first branch, and
@@ -942,7 +946,7 @@ void writeLicences(const std::filesystem::path& folder, const ReferenceSetOption
     xml.close();
   }
   xml.close();
-  xml.save(folder / "K008-1_2025_01_15.xml");
+  saveOrThrow(xml, folder / "K008-1_2025_01_15.xml");
 }
 
 constexpr std::array kOncologyBooks{"N001", "N002", "N003", "N004", "N005", "N006", "N007",

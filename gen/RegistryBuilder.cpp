@@ -122,8 +122,7 @@ const StaffMember& doctorFor(const Registry& r, const std::string& speciality) {
   return r.staff.front();
 }
 
-void addService(Context& c, CaseData& care, const std::string& code, DateTime in, DateTime out,
-                Kopecks sum) {
+void addService(CaseData& care, const std::string& code, DateTime in, DateTime out, Kopecks sum) {
   ServiceLine s;
   s.id = care.idcase + "-" + std::to_string(care.services.size() + 1);
   s.code = code;
@@ -136,7 +135,6 @@ void addService(Context& c, CaseData& care, const std::string& code, DateTime in
   s.sum = sum;
   s.speciality = care.speciality;
   s.doctor = care.doctor;
-  (void)c;
   care.services.push_back(std::move(s));
 }
 
@@ -221,7 +219,7 @@ void buildHospital(Context& c, CaseData& care, const Person& person, bool dayCar
       std::stoll(care.coefficient.substr(0, 1)) * 100 + std::stoll(care.coefficient.substr(2, 2));
   care.sum = care.baseRate * hundredths / 100;
   care.tariff = care.sum;
-  addService(c, care, dayCare ? "A11.12.003" : "A06.09.007", care.start, care.start, 0);
+  addService(care, dayCare ? "A11.12.003" : "A06.09.007", care.start, care.start, 0);
 }
 
 void buildOutpatient(Context& c, CaseData& care, const Person& person) {
@@ -250,9 +248,9 @@ void buildOutpatient(Context& c, CaseData& care, const Person& person) {
                          : c.random.pick<const char*>(kOutpatientDiagnoses);
   care.character = characterFor(care.diagnosis);
   const std::string visit = visitServiceOf(profile);
-  addService(c, care, visit, care.start, care.start, priceOf(visit));
+  addService(care, visit, care.start, care.start, priceOf(visit));
   if (episode) {
-    addService(c, care, "B01.047.002", care.end, care.end, priceOf("B01.047.002"));
+    addService(care, "B01.047.002", care.end, care.end, priceOf("B01.047.002"));
   }
   for (const auto& s : care.services) {
     care.sum += s.sum;
@@ -279,7 +277,7 @@ void buildAmbulance(Context& c, CaseData& care, const Person& person) {
   care.payment = "24";
   care.diagnosis = care.child ? "J06.9" : c.random.chance(50) ? "I10" : "M54.5";
   care.character = characterFor(care.diagnosis);
-  addService(c, care, "B01.044.001", care.start, care.start, priceOf("B01.044.001"));
+  addService(care, "B01.044.001", care.start, care.start, priceOf("B01.044.001"));
   care.sum = care.services.front().sum;
   care.tariff = care.sum;
 }
@@ -307,7 +305,7 @@ void buildHighTech(Context& c, CaseData& care, const Person& person) {
       "09." + padded(c.registry.options.year, 4) + "." + padded(c.index % 99999 + 1, 5) + ".001";
   care.sum = 18123400;
   care.tariff = care.sum;
-  addService(c, care, "A16.04.021.010", care.start + 1, care.start + 1, 0);
+  addService(care, "A16.04.021.010", care.start + 1, care.start + 1, 0);
 }
 
 void buildOncology(Context& c, CaseData& care, const Person& person) {
@@ -342,12 +340,11 @@ void buildOncology(Context& c, CaseData& care, const Person& person) {
   onco.consiliumDate = care.start;
   care.oncology = onco;
   const std::string surgery = breast ? "A16.20.032" : "A16.18.016";
-  addService(c, care, surgery, care.start + 1, care.start + 1, 0);
+  addService(care, surgery, care.start + 1, care.start + 1, 0);
   care.services.back().intervention = surgery;
 }
 
-void buildDispensary(Context& c, CaseData& care, const Person& person) {
-  (void)person;
+void buildDispensary(Context& c, CaseData& care) {
   care.start = dayInPeriod(c, 0, lastDay(c.registry) - 3);
   care.end = care.start + static_cast<double>(c.random.between(0, 3));
   care.kindOfCare = "13";
@@ -366,7 +363,7 @@ void buildDispensary(Context& c, CaseData& care, const Person& person) {
   for (long long i = 0; i < count; ++i) {
     const std::string code = kServices[static_cast<std::size_t>(i)];
     const DateTime day = i == 0 ? care.start : care.end;
-    addService(c, care, code, day, day, priceOf(code));
+    addService(care, code, day, day, priceOf(code));
     care.sum += care.services.back().sum;
   }
   care.tariff = care.sum;
@@ -554,7 +551,7 @@ Registry buildRegistry(const RegistryOptions& options) {
         buildOncology(c, record.care, person);
         break;
       case CaseType::Dispensary:
-        buildDispensary(c, record.care, person);
+        buildDispensary(c, record.care);
         break;
     }
     if (isInsurer(r)) {

@@ -122,7 +122,8 @@ WrittenArchive writeSampleArchive(const std::filesystem::path& folder,
   if (zip_close(archive.get()) != 0) {
     throw std::runtime_error("cannot write " + written.archive.string());
   }
-  (void)archive.release();
+  // zip_close has freed the archive.
+  static_cast<void>(archive.release());
   return written;
 }
 

@@ -36,6 +36,15 @@ pugi::xml_node firstCase(const Files& f) {
   return f.main->document_element().child("ZAP").child("Z_SL");
 }
 
+pugi::xml_node firstOutpatient(const Files& f) {
+  for (const auto zap : f.main->document_element().children("ZAP")) {
+    if (std::string(zap.child("Z_SL").child_value("USL_OK")) == "3") {
+      return zap.child("Z_SL");
+    }
+  }
+  return {};
+}
+
 long long kopecks(const char* text) {
   const std::string s(text);
   const auto dot = s.find('.');
@@ -99,6 +108,16 @@ std::vector<FaultCase> faultCases() {
       {"unknown-diagnosis",
        [](const Files&, const Files& f) {
          return std::string(firstCase(f).child("SL").child_value("DS1")) == "Z99.9";
+       }},
+      {"expired-diagnosis",
+       [](const Files&, const Files& f) {
+         return std::string(firstOutpatient(f).child("SL").child_value("DS1")) == "U04.9";
+       }},
+      {"no-licence",
+       [](const Files&, const Files& f) {
+         const auto sl = firstOutpatient(f).child("SL");
+         return std::string(sl.child_value("PROFIL")) == "136" &&
+                std::string(sl.child("USL").child_value("PROFIL")) == "136";
        }},
       {"bad-date",
        [](const Files&, const Files& f) {
