@@ -119,6 +119,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const Cost personsCost = costOf([&] {
+    const flk::logic::PersonalTable table =
+        flk::logic::LoadPersonalTable(unpacked / written.personalFile);
+  });
   auto mainDocument = flk::xml::loadDocument(unpacked / written.mainFile);
   NullJournal journal;
   const Cost walk = costOf([&] {
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
   std::printf(
       "logical check of the main file:  %8.3f %12.3f  (persons read, walk, totals; %d rows)\n",
       walk.wall, walk.cpu, journal.rows / 3);
+  std::printf("  of it the personal-data table: %8.3f %12.3f\n", personsCost.wall, personsCost.cpu);
   std::printf("whole check run:                 %8.3f %12.3f  (%zu journal rows)\n", whole.wall,
               whole.cpu, journalRows);
   std::printf("records per second (whole run):  %8.0f %12.0f\n", records / whole.wall,

@@ -323,20 +323,18 @@ void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::ve
   const auto rows = table.rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const logic::ElementRow& row = rows[i];
-    const std::string name(row.NAME);
     if (row.IS_FLD_REQUIRED && counts[i] < 1) {
       const bool moSum =
           std::find(std::begin(kMoSums), std::end(kMoSums), row.NAME) != std::end(kMoSums);
-      AddError(moSum ? "Нарушение регламентированной структуры файла. Отсутствует обязательное "
-                       "для данной МО поле: " +
-                           name
-                     : "Нарушение регламентированной структуры файла. Отсутствует обязательное "
-                       "поле: " +
-                           name,
-               "902", "");
+      const std::string text = moSum ? "Нарушение регламентированной структуры файла. Отсутствует "
+                                       "обязательное для данной МО поле: "
+                                     : "Нарушение регламентированной структуры файла. Отсутствует "
+                                       "обязательное поле: ";
+      AddError(text + std::string(row.NAME), "902", "");
     }
     if (counts[i] >= 2 && !row.IS_MULTY) {
-      AddError("Нарушение регламентированной структуры файла. Многократное повторене поля: " + name,
+      AddError("Нарушение регламентированной структуры файла. Многократное повторене поля: " +
+                   std::string(row.NAME),
                "905", "");
     }
   }

@@ -256,17 +256,19 @@ void TFlkZorn200::CheckDate(xml::Node element) {
     return;
   }
   const std::string_view name = element.name();
-  const std::string outOfPeriod =
-      "Выход за границы отчетного периода " + platform::monthYearText(FSchetPeriod);
+  const auto outOfPeriod = [this] {
+    AddError("Выход за границы отчетного периода " + platform::monthYearText(FSchetPeriod), k904,
+             "");
+  };
   if (FPatInfo.pr_nov == "0" && name == "DATE_2" && *date < FSchetPeriod &&
       !(*date >= dateOf(2017, 12, 21) && *date <= dateOf(2017, 12, 31))) {
-    AddError(outOfPeriod, k904, "");
+    outOfPeriod();
     return;
   }
   const bool caseOrServiceDate =
       name == "DATE_1" || name == "DATE_2" || name == "DATE_IN" || name == "DATE_OUT";
   if (caseOrServiceDate && *date > platform::endOfMonth(FSchetPeriod)) {
-    AddError(outOfPeriod, k904, "");
+    outOfPeriod();
     return;
   }
   if ((name == "DATE_IN" || name == "DATE_OUT") &&
