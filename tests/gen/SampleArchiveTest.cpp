@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <regex>
 #include <set>
 
@@ -34,6 +36,11 @@ struct KindCase {
   int month;
   const char* version;
 };
+
+void PrintTo(const KindCase& k, std::ostream* os) {
+  *os << k.kind << k.senderType << k.sender << k.receiverType << k.receiver << " " << k.year << "-"
+      << k.month << " v" << k.version;
+}
 
 class SampleArchiveKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -70,6 +77,14 @@ TEST_P(SampleArchiveKinds, ArchiveFollowsNameAndFileListRules) {
   EXPECT_EQ(std::string(root.child("ZGLV").child_value("SD_Z")), legacy ? "" : "40");
 }
 
+std::string kindCaseName(const ::testing::TestParamInfo<KindCase>& info) {
+  const KindCase& k = info.param;
+  std::string version = k.version;
+  std::replace(version.begin(), version.end(), '.', '_');
+  return std::string(k.kind) + k.senderType + k.receiverType + "_" + std::to_string(k.year) + "_" +
+         std::to_string(k.month) + "_v" + version;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SampleArchiveKinds,
     ::testing::Values(KindCase{"H", 'M', "090001", 'T', "09", 2025, 3, "5.0"},
@@ -87,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"H", 'M', "090001", 'T', "09", 2018, 9, "3.0"},
                       KindCase{"H", 'S', "009002", 'T', "09", 2018, 11, "3.0"},
                       KindCase{"C", 'M', "090005", 'T', "09", 2018, 9, "3.0"},
-                      KindCase{"T", 'M', "090013", 'T', "09", 2018, 10, "3.0"}));
+                      KindCase{"T", 'M', "090013", 'T', "09", 2018, 10, "3.0"}),
+    kindCaseName);
 
 TEST(LegacyArchiveTest, BeforeJuly2018CasesAreSluchWithIdentification) {
   TempFolder folder;
@@ -193,9 +209,8 @@ TEST(SampleArchiveTest, CodesComeFromTheReferenceSet) {
   TempFolder folder;
   writeReferenceSet(folder.path() / "nsi");
   std::set<std::string> profiles;
-  for (const auto rec : parseXml(readFile(folder.path() / "nsi" / "V002-1549_2018_01_15_01_15.XML"))
-                            ->document_element()
-                            .children()) {
+  const auto v002 = parseXml(readFile(folder.path() / "nsi" / "V002-1549_2018_01_15_01_15.XML"));
+  for (const auto rec : v002->document_element().children()) {
     profiles.insert(rec.attribute("ID").value());
   }
   std::set<std::string> diagnoses;
@@ -238,12 +253,12 @@ TEST(SampleArchiveTest, PersonalNumbersCarryValidControlDigits) {
   options.records = 50;
   const auto written = writeSampleArchive(folder.path(), options);
   const auto entries = readArchive(written.archive);
-  for (const auto pers :
-       parseXml(entries.at(written.personalFile))->document_element().children("PERS")) {
+  const auto persons = parseXml(entries.at(written.personalFile));
+  for (const auto pers : persons->document_element().children("PERS")) {
     EXPECT_TRUE(snilsValid(pers.child_value("SNILS"))) << pers.child_value("SNILS");
   }
-  for (const auto zap :
-       parseXml(entries.at(written.mainFile))->document_element().children("ZAP")) {
+  const auto main = parseXml(entries.at(written.mainFile));
+  for (const auto zap : main->document_element().children("ZAP")) {
     const std::string policy = zap.child("PACIENT").child_value("NPOLIS");
     ASSERT_EQ(policy.size(), 16u);
     const auto d = [&](int k) { return policy[static_cast<std::size_t>(k - 1)] - '0'; };
