@@ -25,6 +25,7 @@ constexpr std::string_view kFileDate = "15.01.2025";
 // How a book file lays out its entries.
 enum class Layout {
   Elements,     // packet/zglv header, one zap per entry, fields as child elements
+  Regional,     // the same with the header in capitals (ZGLV/VERSION), as regional books write it
   Attributes,   // no header, fields as attributes of each entry
   EntriesForm,  // federal entries form: root/entries/entry with child elements
 };
@@ -657,7 +658,7 @@ const std::vector<BookFile>& bookFiles() {
 // Memory tables read by file mask, and the two books the format reading needs besides the table.
 const std::vector<BookFile>& tableFiles() {
   static const std::vector<BookFile> files = {
-      {"tblV004_D", "V004_D-1_2019_01_01_00_00.xml", Layout::Elements, FileEncoding::Cp1251, "1.0",
+      {"tblV004_D", "V004_D-1_2019_01_01_00_00.xml", Layout::Regional, FileEncoding::Cp1251, "1.0",
        [](const auto&) { return classifier(codes::posts(), "ID", "NAME", "DATEBEG", "DATEEND"); }},
       {"tblV005",
        "V005-0_2012_09_15_00_00.xml",
@@ -666,7 +667,7 @@ const std::vector<BookFile>& tableFiles() {
        {},
        [](const auto&) { return classifier(codes::sexes(), "ID", "NAME", "DATEBEG", "DATEEND"); }},
       {"tblF010", "F010.xml", Layout::Elements, FileEncoding::Cp1251, "2.1", territoryEntries},
-      {"tblK006", "K006.xml", Layout::Elements, FileEncoding::Cp1251, "2.1",
+      {"tblK006", "K006.xml", Layout::Regional, FileEncoding::Cp1251, "2.1",
        [](const auto&) {
          return classifier(codes::coefficients(), "CODE", "NAME", "DATEBEG", "DATEEND");
        }},
@@ -695,11 +696,12 @@ void writeFields(XmlWriter& xml, const Entry& entry) {
   }
 }
 
-void writeHeader(XmlWriter& xml, std::string_view type, std::string_view version) {
-  xml.open("zglv");
-  xml.leaf("type", type);
-  xml.leaf("version", version);
-  xml.leaf("date", kFileDate);
+void writeHeader(XmlWriter& xml, std::string_view type, std::string_view version,
+                 bool capitals = false) {
+  xml.open(capitals ? "ZGLV" : "zglv");
+  xml.leaf(capitals ? "TYPE" : "type", type);
+  xml.leaf(capitals ? "VERSION" : "version", version);
+  xml.leaf(capitals ? "DATE" : "date", kFileDate);
   xml.close();
 }
 
@@ -715,8 +717,9 @@ void writeBook(const std::filesystem::path& folder, const BookFile& book,
   const Entries entries = book.entries(options);
   switch (book.layout) {
     case Layout::Elements:
+    case Layout::Regional:
       xml.open("packet");
-      writeHeader(xml, book.book, book.version);
+      writeHeader(xml, book.book, book.version, book.layout == Layout::Regional);
       for (const auto& entry : entries) {
         xml.open("zap");
         writeFields(xml, entry);

@@ -61,6 +61,11 @@ TEST_F(ReferenceSetTest, ElementFilesCarryLowerCaseFederalHeader) {
   EXPECT_TRUE(entry.child("DATEBEG"));
 }
 
+TEST_F(ReferenceSetTest, RegionalFilesCarryTheHeaderInCapitals) {
+  const auto document = load("K006.xml");
+  EXPECT_STREQ(document->document_element().child("ZGLV").child_value("VERSION"), "2.1");
+}
+
 TEST_F(ReferenceSetTest, AttributeFilesHaveNoHeader) {
   const auto document = load("V006-0_2012_09_15_00_00.XML");
   const auto root = document->document_element();
