@@ -178,6 +178,39 @@ TEST_F(WalkTest, BreakStopsTheWalk) {
   EXPECT_TRUE(journal_.rows.empty());
 }
 
+TEST_F(WalkTest, CancelEndsAPause) {
+  load(validRegistry());
+  setText("ZAP/Z_SL/SL/DS1", "J06.901");
+  flk_ = std::make_unique<TFlkZorn200>(
+      "", "HM090001T09_24051", document_.get(), nullptr, books_.get(),
+      [](logic::TFlk& flk, const std::string&, int, int) {
+        flk.SetPaused(true);
+        flk.BreakFLK();
+      },
+      journal_);
+  flk_->SetCurrentDateTime(platform::now());
+  flk_->ExecuteFLK();
+  EXPECT_TRUE(journal_.rows.empty()) << testing::PrintToString(texts());
+}
+
+TEST_F(WalkTest, NewRecordSignBelongsToItsRecord) {
+  load(validRegistry());
+  setText("ZAP/PR_NOV", "3");
+  setText("ZAP/Z_SL/SL/USL/TARIF", "-5");
+  xml::Node second = xml::rootElement(*document_).append_copy(at("ZAP"));
+  xml::setText(second.child("N_ZAP"), "2");
+  xml::setText(second.child("Z_SL").child("IDCASE"), "2");
+  second.remove_child("PR_NOV");
+  setText("ZGLV/SD_Z", "2");
+  setText("SCHET/SUMMAV", "201");
+  check();
+  // The second record has no sign of its own: the first record's 3 does not carry over.
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "Отрицательное значение PR_NOV=",
+                         "Нарушение регламентированной структуры файла. Отсутствует обязательное "
+                         "поле: PR_NOV"}));
+}
+
 TEST_F(WalkTest, ProgressPerRecord) {
   load(validRegistry());
   std::vector<std::pair<int, int>> ticks;
