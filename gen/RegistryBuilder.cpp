@@ -459,7 +459,7 @@ std::string dispensaryKindOf(const std::string& kind) {
 
 std::string versionForPeriod(const std::string& kind, int year, int month) {
   const int ym = year * 100 + month;
-  if (ym < 201901 && kind.size() == 1) {
+  if (ym < 201901 && kind == "H") {
     return ym < 201807 ? "2.1" : "3.0";
   }
   if (kind == "H") {

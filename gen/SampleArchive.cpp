@@ -35,11 +35,13 @@ void validate(const RegistryOptions& o) {
         (o.receiverType == 'S' && o.receiver.size() == 5))) {
     throw std::invalid_argument("the receiver is T with two digits or S with five");
   }
-  if (o.kind.size() == 2 && o.year < 2019) {
-    throw std::invalid_argument("dispensary registries are generated from 2019 on");
+  // The window's format reading takes the account and the patients only from files whose name
+  // begins with H (of the kinds generated here), so other kinds come in the current format.
+  if (o.kind != "H" && o.year < 2019) {
+    throw std::invalid_argument("registries of kind " + o.kind + " are generated from 2019 on");
   }
-  if (o.kind.size() == 2 && (o.version == "2.1" || o.version == "3.0")) {
-    throw std::invalid_argument("dispensary registries are generated in the current format only");
+  if (o.kind != "H" && (o.version == "2.1" || o.version == "3.0")) {
+    throw std::invalid_argument("versions 2.1 and 3.0 are generated for kind H only");
   }
   if (o.month < 1 || o.month > 12 || o.year < 2015 || o.year > 2099 || o.records < 1 ||
       o.packet < 1 || o.packet > 99) {

@@ -85,25 +85,24 @@ std::string kindCaseName(const ::testing::TestParamInfo<KindCase>& info) {
          std::to_string(k.month) + "_v" + version;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SampleArchiveKinds,
-    ::testing::Values(KindCase{"H", 'M', "090001", 'T', "09", 2025, 3, "5.0"},
-                      KindCase{"H", 'M', "090004", 'T', "09", 2023, 6, "3.2"},
-                      KindCase{"H", 'M', "090004", 'T', "09", 2024, 2, "4.0"},
-                      KindCase{"H", 'M', "090002", 'T', "09", 2020, 5, "3.1"},
-                      KindCase{"H", 'S', "009001", 'T', "09", 2025, 3, "5.0"},
-                      KindCase{"H", 'M', "090001", 'S', "09002", 2025, 3, "5.0"},
-                      KindCase{"C", 'M', "090005", 'T', "09", 2025, 3, "5.0"},
-                      KindCase{"C", 'M', "090005", 'T', "09", 2023, 3, "3.1"},
-                      KindCase{"T", 'M', "090013", 'T', "09", 2025, 3, "4.0"},
-                      KindCase{"DP", 'M', "090002", 'T', "09", 2025, 3, "5.0"},
-                      KindCase{"DO", 'M', "090002", 'T', "09", 2024, 9, "3.1"},
-                      KindCase{"H", 'M', "090010", 'T', "09", 2018, 3, "2.1"},
-                      KindCase{"H", 'M', "090001", 'T', "09", 2018, 9, "3.0"},
-                      KindCase{"H", 'S', "009002", 'T', "09", 2018, 11, "3.0"},
-                      KindCase{"C", 'M', "090005", 'T', "09", 2018, 9, "3.0"},
-                      KindCase{"T", 'M', "090013", 'T', "09", 2018, 10, "3.0"}),
-    kindCaseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, SampleArchiveKinds,
+                         ::testing::Values(KindCase{"H", 'M', "090001", 'T', "09", 2025, 3, "5.0"},
+                                           KindCase{"H", 'M', "090004", 'T', "09", 2023, 6, "3.2"},
+                                           KindCase{"H", 'M', "090004", 'T', "09", 2024, 2, "4.0"},
+                                           KindCase{"H", 'M', "090002", 'T', "09", 2020, 5, "3.1"},
+                                           KindCase{"H", 'S', "009001", 'T', "09", 2025, 3, "5.0"},
+                                           KindCase{"H", 'M', "090001", 'S', "09002", 2025, 3,
+                                                    "5.0"},
+                                           KindCase{"C", 'M', "090005", 'T', "09", 2025, 3, "5.0"},
+                                           KindCase{"C", 'M', "090005", 'T', "09", 2023, 3, "3.1"},
+                                           KindCase{"T", 'M', "090013", 'T', "09", 2025, 3, "4.0"},
+                                           KindCase{"DP", 'M', "090002", 'T', "09", 2025, 3, "5.0"},
+                                           KindCase{"DO", 'M', "090002", 'T', "09", 2024, 9, "3.1"},
+                                           KindCase{"H", 'M', "090010", 'T', "09", 2018, 3, "2.1"},
+                                           KindCase{"H", 'M', "090001", 'T', "09", 2018, 9, "3.0"},
+                                           KindCase{"H", 'S', "009002", 'T', "09", 2018, 11, "3.0"},
+                                           KindCase{"H", 'M', "090011", 'T', "09", 2018, 5, "2.1"}),
+                         kindCaseName);
 
 TEST(LegacyArchiveTest, BeforeJuly2018CasesAreSluchWithIdentification) {
   TempFolder folder;
@@ -289,6 +288,9 @@ TEST(SampleArchiveTest, RejectsOptionsThatNameNoArchive) {
   TempFolder folder;
   RegistryOptions options;
   options.kind = "X";
+  EXPECT_THROW(writeSampleArchive(folder.path(), options), std::invalid_argument);
+  options.kind = "C";
+  options.year = 2018;
   EXPECT_THROW(writeSampleArchive(folder.path(), options), std::invalid_argument);
   options.kind = "H";
   options.faults.insert("no-such-fault");
