@@ -435,13 +435,13 @@ constexpr std::array kDiagnoses{
 };
 
 constexpr std::array kProfileSettings{
-    ProfileSetting{97, 71, 76, "st27.013", "ds27.001", false},
-    ProfileSetting{112, 79, 39, "st04.002", "ds04.001", false},
-    ProfileSetting{100, 74, 72, "st29.007", "ds29.001", false},
-    ProfileSetting{53, 34, 49, "st15.015", "ds15.002", false},
-    ProfileSetting{81, 66, 62, "st23.004", "ds23.001", false},
-    ProfileSetting{68, 55, 68, "st17.003", "ds17.001", true},
-    ProfileSetting{60, 42, 41, "st19.004", "ds19.018", false},
+    ProfileSetting{97, 71, 76, "109", "B01.047.001", "st27.013", "ds27.001", false},
+    ProfileSetting{112, 79, 39, "112", "B01.057.001", "st04.002", "ds04.001", false},
+    ProfileSetting{100, 74, 72, "130", "B01.050.001", "st29.007", "ds29.001", false},
+    ProfileSetting{53, 34, 49, "115", "B01.023.001", "st15.015", "ds15.002", false},
+    ProfileSetting{81, 66, 62, "109", "B01.037.001", "st23.004", "ds23.001", false},
+    ProfileSetting{68, 55, 68, "120", "B01.031.001", "st17.003", "ds17.001", true},
+    ProfileSetting{60, 42, 41, "124", "B01.027.001", "st19.004", "ds19.018", false},
 };
 
 constexpr std::array kOrganisations{

@@ -40,8 +40,10 @@ struct ProfileSetting {
   int profile;
   int bedProfile;
   int speciality;
-  std::string_view stayGroup;  // V023 code for a hospital stay
-  std::string_view dayGroup;   // V023 code for day care
+  std::string_view post;          // V004_D
+  std::string_view visitService;  // V001 code of a first visit
+  std::string_view stayGroup;     // V023 code for a hospital stay
+  std::string_view dayGroup;      // V023 code for day care
   bool children;
 };
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 
 namespace flk::gen {
@@ -52,25 +51,6 @@ const codes::ProfileSetting& settingOf(int profile) {
   throw std::logic_error("no setting for profile " + std::to_string(profile));
 }
 
-std::string visitServiceOf(int profile) {
-  switch (profile) {
-    case 112:
-      return "B01.057.001";
-    case 100:
-      return "B01.050.001";
-    case 53:
-      return "B01.023.001";
-    case 81:
-      return "B01.037.001";
-    case 68:
-      return "B01.031.001";
-    case 60:
-      return "B01.027.001";
-    default:
-      return "B01.047.001";
-  }
-}
-
 Kopecks priceOf(const std::string& service) {
   for (const auto& s : codes::services()) {
     if (s.code == service) {
@@ -78,25 +58,6 @@ Kopecks priceOf(const std::string& service) {
     }
   }
   return 0;
-}
-
-const char* postOf(int profile) {
-  switch (profile) {
-    case 112:
-      return "112";
-    case 100:
-      return "130";
-    case 53:
-      return "115";
-    case 68:
-      return "120";
-    case 60:
-      return "124";
-    case 84:
-      return "141";
-    default:
-      return "109";
-  }
 }
 
 struct Context {
@@ -113,9 +74,9 @@ int lastDay(const Registry& r) {
   return static_cast<int>(r.periodEnd - r.period);
 }
 
-const StaffMember& doctorFor(const Registry& r, const std::string& speciality) {
+const StaffMember& doctorFor(const Registry& r, std::string_view post) {
   for (const auto& s : r.staff) {
-    if (s.post == speciality) {
+    if (s.post == post) {
       return s;
     }
   }
@@ -143,7 +104,7 @@ void fillStay(Context& c, CaseData& care, int profile, const Person& person) {
   care.profile = std::to_string(profile);
   care.bedProfile = std::to_string(setting.bedProfile);
   care.speciality = std::to_string(setting.speciality);
-  care.post = postOf(profile);
+  care.post = std::string(setting.post);
   care.doctor = doctorFor(c.registry, care.post).id;
   care.child = ageInYears(person.birth, care.start) < 18;
   care.stayId = care.idcase + "-1";
@@ -247,7 +208,7 @@ void buildOutpatient(Context& c, CaseData& care, const Person& person) {
   care.diagnosis = child ? c.random.pick<const char*>(kChildDiagnoses)
                          : c.random.pick<const char*>(kOutpatientDiagnoses);
   care.character = characterFor(care.diagnosis);
-  const std::string visit = visitServiceOf(profile);
+  const std::string visit(settingOf(profile).visitService);
   addService(care, visit, care.start, care.start, priceOf(visit));
   if (episode) {
     addService(care, "B01.047.002", care.end, care.end, priceOf("B01.047.002"));
