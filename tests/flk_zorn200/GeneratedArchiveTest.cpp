@@ -65,14 +65,19 @@ TEST_P(CleanArchiveTest, ChecksWithoutRows) {
   options.records = 40;
   options.seed = 7;
   EXPECT_EQ(check(options), std::vector<std::string>{});
+  // The main file went through the logical check: every record's case was counted.
+  EXPECT_EQ(session_.FNumSluch, options.records);
 }
 
-INSTANTIATE_TEST_SUITE_P(TFlkZorn200, CleanArchiveTest,
-                         testing::Values(ArchiveCase{"H", 'M', 2025, 3},
-                                         ArchiveCase{"H", 'M', 2024, 5},
-                                         ArchiveCase{"H", 'S', 2025, 3},
-                                         ArchiveCase{"C", 'M', 2025, 3},
-                                         ArchiveCase{"DP", 'M', 2025, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, CleanArchiveTest,
+    testing::Values(ArchiveCase{"H", 'M', 2025, 3}, ArchiveCase{"H", 'M', 2024, 5},
+                    ArchiveCase{"H", 'S', 2025, 3}, ArchiveCase{"C", 'M', 2025, 3},
+                    ArchiveCase{"DP", 'M', 2025, 3}, ArchiveCase{"T", 'M', 2025, 3},
+                    ArchiveCase{"T", 'M', 2025, 8}, ArchiveCase{"C", 'S', 2025, 8},
+                    ArchiveCase{"DO", 'S', 2024, 11}, ArchiveCase{"DV", 'M', 2023, 6},
+                    ArchiveCase{"H", 'M', 2022, 2}, ArchiveCase{"H", 'S', 2020, 12},
+                    ArchiveCase{"H", 'M', 2019, 11}));
 
 struct FaultCase {
   std::string fault;
