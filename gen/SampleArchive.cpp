@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,10 @@ struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
+bool digitsOnly(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void validate(const RegistryOptions& o) {
   static constexpr std::array kKinds{"H", "T", "C", "DP", "DO", "DV"};
   bool known = false;
@@ -28,12 +33,17 @@ void validate(const RegistryOptions& o) {
   if (!known) {
     throw std::invalid_argument("unknown registry kind " + o.kind);
   }
-  if (o.sender.size() != 6 || (o.senderType != 'M' && o.senderType != 'S')) {
+  if (o.sender.size() != 6 || !digitsOnly(o.sender) ||
+      (o.senderType != 'M' && o.senderType != 'S')) {
     throw std::invalid_argument("the sender is M or S with six digits");
   }
-  if (!((o.receiverType == 'T' && o.receiver.size() == 2) ||
-        (o.receiverType == 'S' && o.receiver.size() == 5))) {
+  if (!digitsOnly(o.receiver) || !((o.receiverType == 'T' && o.receiver.size() == 2) ||
+                                   (o.receiverType == 'S' && o.receiver.size() == 5))) {
     throw std::invalid_argument("the receiver is T with two digits or S with five");
+  }
+  if (!o.medicalOrganisation.empty() &&
+      (o.medicalOrganisation.size() != 6 || !digitsOnly(o.medicalOrganisation))) {
+    throw std::invalid_argument("the organisation code has six digits");
   }
   // The window's format reading takes the account and the patients only from files whose name
   // begins with H (of the kinds generated here), so other kinds come in the current format.

@@ -292,6 +292,9 @@ TEST(SampleArchiveTest, RejectsOptionsThatNameNoArchive) {
   options.kind = "C";
   options.year = 2018;
   EXPECT_THROW(writeSampleArchive(folder.path(), options), std::invalid_argument);
+  options = {};
+  options.sender = "09A001";
+  EXPECT_THROW(writeSampleArchive(folder.path(), options), std::invalid_argument);
   options.kind = "H";
   options.faults.insert("no-such-fault");
   EXPECT_THROW(writeSampleArchive(folder.path(), options), std::invalid_argument);
