@@ -1,5 +1,6 @@
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -69,6 +70,18 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
   return cp;
 }
 
+// UTF-8 form of each byte of the upper half; unassigned bytes read as '?'.
+const std::array<std::string, 128>& highHalfUtf8() {
+  static const auto table = [] {
+    std::array<std::string, 128> sequences;
+    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+      appendUtf8(sequences[i], kHighHalf[i] == 0 ? U'?' : kHighHalf[i]);
+    }
+    return sequences;
+  }();
+  return table;
+}
+
 const std::unordered_map<char32_t, char>& reverseTable() {
   static const auto table = [] {
     std::unordered_map<char32_t, char> map;
@@ -114,18 +127,32 @@ std::string mapCodePoints(std::string_view text, Map map) {
 
 }  // namespace
 
-std::string cp1251ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
+std::size_t cp1251Utf8Size(std::string_view bytes) {
+  const auto& table = highHalfUtf8();
+  std::size_t size = 0;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    size += b < 0x80 ? 1 : table[b - 0x80].size();
+  }
+  return size;
+}
+
+void cp1251ToUtf8(std::string_view bytes, char* out) {
+  const auto& table = highHalfUtf8();
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) {
-      out.push_back(c);
+      *out++ = c;
     } else {
-      const char32_t cp = kHighHalf[b - 0x80];
-      appendUtf8(out, cp == 0 ? U'?' : cp);
+      const std::string& sequence = table[b - 0x80];
+      out = std::copy(sequence.begin(), sequence.end(), out);
     }
   }
+}
+
+std::string cp1251ToUtf8(std::string_view bytes) {
+  std::string out(cp1251Utf8Size(bytes), '\0');
+  cp1251ToUtf8(bytes, out.data());
   return out;
 }
 

@@ -8,6 +8,9 @@ namespace flk::platform {
 
 // Text inside the program is UTF-8; registries and protocols travel as windows-1251.
 std::string cp1251ToUtf8(std::string_view bytes);
+// The same conversion into a buffer of exactly cp1251Utf8Size(bytes) characters.
+std::size_t cp1251Utf8Size(std::string_view bytes);
+void cp1251ToUtf8(std::string_view bytes, char* out);
 // Characters without a windows-1251 form become '?'.
 std::string utf8ToCp1251(std::string_view text);
 

@@ -1,9 +1,12 @@
 #include "shell/Xml.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/TextEncoding.h"
 
@@ -39,30 +42,65 @@ bool isCp1251(const std::string& encoding) {
   return encoding == "WINDOWS-1251" || encoding == "CP1251" || encoding == "CP-1251";
 }
 
+// A buffer from the document model's allocator, which the document frees once it owns it.
+class ParseBuffer {
+ public:
+  explicit ParseBuffer(std::size_t size)
+      : data_(static_cast<char*>(pugi::get_memory_allocation_function()(size == 0 ? 1 : size))),
+        size_(size) {}
+  ~ParseBuffer() {
+    if (data_ != nullptr) {
+      pugi::get_memory_deallocation_function()(data_);
+    }
+  }
+  ParseBuffer(const ParseBuffer&) = delete;
+  ParseBuffer& operator=(const ParseBuffer&) = delete;
+
+  char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  // Parses in place; the document takes the buffer whatever the outcome.
+  LoadResult parse() {
+    LoadResult result;
+    if (data_ == nullptr) {
+      result.error = "недостаточно памяти";
+      return result;
+    }
+    auto document = std::make_unique<Document>();
+    const pugi::xml_parse_result parsed = document->load_buffer_inplace_own(
+        std::exchange(data_, nullptr), size_, pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+      result.error =
+          std::string(parsed.description()) + " (позиция " + std::to_string(parsed.offset) + ")";
+      return result;
+    }
+    result.document = std::move(document);
+    return result;
+  }
+
+ private:
+  char* data_;
+  std::size_t size_;
+};
+
+LoadResult parseBytes(std::string_view bytes) {
+  if (isCp1251(declaredEncoding(bytes))) {
+    ParseBuffer buffer(platform::cp1251Utf8Size(bytes));
+    if (buffer.data() != nullptr) {
+      platform::cp1251ToUtf8(bytes, buffer.data());
+    }
+    return buffer.parse();
+  }
+  ParseBuffer buffer(bytes.size());
+  if (buffer.data() != nullptr) {
+    std::memcpy(buffer.data(), bytes.data(), bytes.size());
+  }
+  return buffer.parse();
+}
+
 }  // namespace
 
 LoadResult loadDocumentFromText(std::string_view bytes) {
-  LoadResult result;
-  auto document = std::make_unique<Document>();
-  const std::string encoding = declaredEncoding(bytes);
-  const std::string converted = isCp1251(encoding) ? platform::cp1251ToUtf8(bytes) : std::string();
-  const std::string_view text = isCp1251(encoding) ? std::string_view(converted) : bytes;
-  // The document parses in place in a buffer it owns, which saves a copy of large registries.
-  void* buffer = pugi::get_memory_allocation_function()(text.size() == 0 ? 1 : text.size());
-  if (buffer == nullptr) {
-    result.error = "недостаточно памяти";
-    return result;
-  }
-  std::memcpy(buffer, text.data(), text.size());
-  const pugi::xml_parse_result parsed = document->load_buffer_inplace_own(
-      buffer, text.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!parsed) {
-    result.error =
-        std::string(parsed.description()) + " (позиция " + std::to_string(parsed.offset) + ")";
-    return result;
-  }
-  result.document = std::move(document);
-  return result;
+  return parseBytes(bytes);
 }
 
 LoadResult loadDocument(const std::filesystem::path& path) {
@@ -70,12 +108,24 @@ LoadResult loadDocument(const std::filesystem::path& path) {
   if (!file) {
     return {nullptr, "файл не найден"};
   }
-  std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
+  const auto size = static_cast<std::size_t>(file.tellg());
   file.seekg(0);
-  if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+  std::array<char, 512> head{};
+  file.read(head.data(), static_cast<std::streamsize>(std::min(size, head.size())));
+  file.seekg(0);
+  if (!isCp1251(declaredEncoding(std::string_view(head.data(), std::min(size, head.size()))))) {
+    // UTF-8 files go straight into the buffer the document parses.
+    ParseBuffer buffer(size);
+    if (buffer.data() != nullptr && !file.read(buffer.data(), static_cast<std::streamsize>(size))) {
+      return {nullptr, "файл не прочитан"};
+    }
+    return buffer.parse();
+  }
+  std::string bytes(size, '\0');
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) {
     return {nullptr, "файл не прочитан"};
   }
-  return loadDocumentFromText(bytes);
+  return parseBytes(bytes);
 }
 
 std::unique_ptr<Document> createDocument(std::string_view rootName) {
