@@ -1,4 +1,4 @@
-// flkgen: writes sample reference books and registry archives (see gen/README.md).
+// flkgen: writes sample reference books and registry archives (options in the README).
 #include "gen/Faults.h"
 #include "gen/ReferenceSet.h"
 #include "gen/SampleArchive.h"
