@@ -36,9 +36,9 @@ logic::TCallbFlkProgress progressOf(shell::CheckSession& session) {
 class LiveCheck {
  public:
   LiveCheck(shell::CheckSession& session, TFlkZorn200& flk) : session_(session) {
-    session_.FFlk = &flk;
+    session_.setLogicalControl(&flk);
   }
-  ~LiveCheck() { session_.FFlk = nullptr; }
+  ~LiveCheck() { session_.setLogicalControl(nullptr); }
   LiveCheck(const LiveCheck&) = delete;
   LiveCheck& operator=(const LiveCheck&) = delete;
 

@@ -177,9 +177,15 @@ bool CheckSession::checkFileList(const std::filesystem::path& folder) {
 
 void CheckSession::ButtonCancelClick() {
   BreakChek = true;
-  if (LogicalControl* flk = FFlk.load()) {
-    flk->BreakFLK();
+  const std::lock_guard lock(flkMutex_);
+  if (FFlk != nullptr) {
+    FFlk->BreakFLK();
   }
+}
+
+void CheckSession::setLogicalControl(LogicalControl* flk) {
+  const std::lock_guard lock(flkMutex_);
+  FFlk = flk;
 }
 
 }  // namespace flk::shell

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "platform/Currency.h"
@@ -79,6 +80,9 @@ class CheckSession {
   bool checkFileList(const std::filesystem::path& folder);
   bool clearTMP();
   void ButtonCancelClick();
+  // The logical-control object a cancel must reach while it lives; null when it is gone. Once this
+  // returns, no cancel is still inside the previous object.
+  void setLogicalControl(LogicalControl* flk);
   // Reads one XML file of the work folder. False when the run cannot go on (unreadable file).
   bool readXmlFile(const std::string& fileName);
 
@@ -110,7 +114,6 @@ class CheckSession {
   bool FisConsole = false;
   TReesterFlags FReesterFlags;
   bool fIS_Reestr_File = false;
-  std::atomic<LogicalControl*> FFlk{nullptr};
   platform::DateTime startTime = 0;
   platform::DateTime elapsedTime = 0;
   int predZap = 0;
@@ -153,6 +156,8 @@ class CheckSession {
   std::filesystem::path tmpFolder_;
   ErrorJournal journal_;
   xml::Node FCurrentNode;
+  std::mutex flkMutex_;
+  LogicalControl* FFlk = nullptr;
   bool runStarted_ = false;
 };
 
