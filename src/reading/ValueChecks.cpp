@@ -193,7 +193,12 @@ void FormatReading::chekValueDate(const std::string& name, const std::string& va
 }
 
 void FormatReading::chekValueNovor(const std::string& name, const std::string& value) {
-  if (!checkTextFormat(value, 9) || !checkNovorFormat(value, currentYear())) {
+  // The length and the code's parts are two separate findings: a value that breaks both (an
+  // empty one, or a long unreadable one) is reported twice.
+  if (!checkTextFormat(value, 9)) {
+    report(std::string(kWrongFormat) + name, 903);
+  }
+  if (!checkNovorFormat(value, currentYear())) {
     report(std::string(kWrongFormat) + name, 903);
   }
 }
