@@ -42,6 +42,8 @@ void CheckSession::resetRunState() {
   BreakChek = false;
   FNumSluch = 0;
   FMaxEndDate = 0;
+  // The account date of the previous run must not judge this run's personal-data file.
+  maxDate = 0;
   F_From_SMO = false;
   host_.progress(0, 0);
   host_.logLine("Начало проверки.");

@@ -89,6 +89,16 @@ TEST_F(CheckRun, BadNamePrintsTheConsoleLinesInOrder) {
   EXPECT_EQ(session.LastError, "Недопустимое имя файла");
 }
 
+TEST_F(CheckRun, AccountStateOfThePreviousRunDoesNotCarryOver) {
+  session.maxDate = platform::encodeDate(2024, 1, 10);
+  session.FReestrPeriod = platform::encodeDate(2024, 1, 1);
+  session.TotalSumma = 100;
+  session.BeginCheck((inbox / "bad_name.OMS").string());
+  EXPECT_EQ(session.maxDate, 0);
+  EXPECT_EQ(session.FReestrPeriod, 0);
+  EXPECT_EQ(session.TotalSumma, 0);
+}
+
 TEST_F(CheckRun, OutOfDateProgramChecksNothing) {
   session.isUpdated = false;
   session.BeginCheck(archive({{kArchive + ".xml", mainXml(kArchive)}}));
