@@ -42,6 +42,10 @@ bool isCp1251(const std::string& encoding) {
   return encoding == "WINDOWS-1251" || encoding == "CP1251" || encoding == "CP-1251";
 }
 
+// Text of an element is kept in the element itself rather than in a child node: registries are
+// mostly elements with short texts, and this halves the nodes of a parsed registry.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
 // A buffer from the document model's allocator, which the document frees once it owns it.
 class ParseBuffer {
  public:
@@ -67,7 +71,7 @@ class ParseBuffer {
     }
     auto document = std::make_unique<Document>();
     const pugi::xml_parse_result parsed = document->load_buffer_inplace_own(
-        std::exchange(data_, nullptr), size_, pugi::parse_default, pugi::encoding_utf8);
+        std::exchange(data_, nullptr), size_, kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
       result.error =
           std::string(parsed.description()) + " (позиция " + std::to_string(parsed.offset) + ")";
