@@ -49,7 +49,7 @@ struct KindCase {
   int year;
   int month;
   const char* version;  // empty: the one the period requires
-  const char* sender;   // medical organisation sending the archive
+  const char* sender;   // sender type and code: an organisation "M..." or an insurer "S..."
   std::string rows;     // expected journal: file, element, code, message a line
 };
 
@@ -63,14 +63,17 @@ std::string unexpectedFilename1(const std::string& personalFile) {
 
 TEST_F(GeneratedArchive, EveryKindChecksWithExactlyTheExpectedRows) {
   const KindCase cases[] = {
-      {"H", 2025, 3, "", "090001", ""},
-      {"H", 2019, 5, "", "090001", ""},
-      {"C", 2025, 3, "", "090001", ""},
-      {"DP", 2025, 3, "", "090001", ""},
-      {"T", 2025, 3, "", "090001", ""},
-      {"H", 2018, 9, "3.0", "090001", unexpectedFilename1("LM090001T09_180901")},
+      {"H", 2025, 3, "", "M090001", ""},
+      {"H", 2019, 5, "", "M090001", ""},
+      {"H", 2025, 3, "", "S009001", ""},
+      {"C", 2025, 3, "", "M090001", ""},
+      {"DP", 2025, 3, "", "M090001", ""},
+      {"T", 2025, 3, "", "M090001", ""},
+      {"DO", 2025, 3, "", "M090001", ""},
+      {"DV", 2024, 11, "", "M090001", ""},
+      {"H", 2018, 9, "3.0", "M090001", unexpectedFilename1("LM090001T09_180901")},
       // Services of the oldest format allow six-character unit codes only.
-      {"H", 2017, 3, "2.1", "090010", unexpectedFilename1("LM090010T09_170301")},
+      {"H", 2017, 3, "2.1", "M090010", unexpectedFilename1("LM090010T09_170301")},
   };
   for (const auto& c : cases) {
     flk::gen::RegistryOptions options;
@@ -79,7 +82,8 @@ TEST_F(GeneratedArchive, EveryKindChecksWithExactlyTheExpectedRows) {
     options.month = c.month;
     options.records = 40;
     options.version = c.version;
-    options.sender = c.sender;
+    options.senderType = c.sender[0];
+    options.sender = c.sender + 1;
     EXPECT_EQ(check(options), c.rows)
         << c.kind << " " << c.year << "-" << c.month << " " << c.version;
   }
