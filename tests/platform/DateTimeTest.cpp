@@ -19,7 +19,8 @@ TEST(DateTime, ParsesBothFormsAndRejectsImpossibleDates) {
   EXPECT_EQ(parseIsoDate("2025-03-05"), encodeDate(2025, 3, 5));
   EXPECT_EQ(parseShortDate("05.03.2025"), encodeDate(2025, 3, 5));
   EXPECT_EQ(parseDate("05.03.2025"), parseDate("2025-03-05"));
-  for (const char* bad : {"2025-02-29", "2025-13-01", "2025-3-5", "05/03/2025", "", "2025-03-05T"}) {
+  for (const char* bad :
+       {"2025-02-29", "2025-13-01", "2025-3-5", "05/03/2025", "", "2025-03-05T"}) {
     EXPECT_FALSE(parseDate(bad)) << bad;
   }
 }
