@@ -31,6 +31,21 @@ const std::filesystem::path* firstFile(const std::vector<std::filesystem::path>&
   return nullptr;
 }
 
+// The text without its first character (a whole UTF-8 sequence, not just its lead byte).
+std::string withoutFirstCharacter(const std::string& text) {
+  std::size_t length = text.empty() ? 0 : 1;
+  while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return text.substr(length);
+}
+
+// A file belongs to the archive when its name, past the first character, is part of the
+// archive's name; an empty rest shares nothing with it.
+bool belongsToArchive(const std::string& rest, const std::string& archiveName) {
+  return !rest.empty() && archiveName.find(rest) != std::string::npos;
+}
+
 }  // namespace
 
 void CheckSession::resetRunState() {
@@ -146,9 +161,9 @@ bool CheckSession::checkFileList(const std::filesystem::path& folder) {
   const auto files = platform::findFiles(folder, "*.xml");
   for (const auto& file : files) {
     const std::string name = file.filename().string();
-    std::string rest = removeExtensionText(name, file.extension().string());
-    rest.erase(0, 1);
-    if (ArchiveName.find(rest) == std::string::npos) {
+    const std::string rest =
+        withoutFirstCharacter(removeExtensionText(name, file.extension().string()));
+    if (!belongsToArchive(rest, ArchiveName)) {
       recordNodelessError(
           "Имя файла:" + name + " не соответсвует имени архива. Проверка остановлена.", 9007);
       return false;

@@ -151,6 +151,8 @@ TEST_F(CheckRun, FileListRules) {
        {"9009"}},
       {"first letter ignored", {kArchive, "XM010001T09001_240101"}, {}},
       {"foreign file", {kArchive, "LM010001T09001_240102"}, {"9007"}},
+      {"Cyrillic first letter ignored", {kArchive, "ЛM010001T09001_240101"}, {}},
+      {"nothing past the first letter", {kArchive, "L"}, {"9007"}},
   };
   for (const auto& c : cases) {
     std::vector<test::ZipEntry> entries;
