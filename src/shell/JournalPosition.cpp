@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "shell/CheckSession.h"
@@ -7,7 +9,7 @@ namespace flk::shell {
 namespace {
 
 // Integer value of a child element: 0 when the child is missing, none when its text is not a
-// number (which ends the position walk).
+// number or does not fit (which ends the position walk).
 std::optional<int> childInteger(xml::Node node, const char* childName) {
   const xml::Node child = xml::nodeByName(node, childName);
   if (!child) {
@@ -15,8 +17,10 @@ std::optional<int> childInteger(xml::Node node, const char* childName) {
   }
   const char* text = child.text().get();
   char* end = nullptr;
+  errno = 0;
   const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0') {
+  if (end == text || *end != '\0' || errno == ERANGE || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
     return std::nullopt;
   }
   return static_cast<int>(value);

@@ -24,6 +24,8 @@ constexpr const char* kRegistry =
     "</Z_SL></ZAP>"
     "<ZAP><N_ZAP>x</N_ZAP><Z_SL><IDCASE>43</IDCASE><SL><DS1>I10</DS1></SL></Z_SL></ZAP>"
     "<ZAP><N_ZAP>9</N_ZAP><SLUCH><IDCASE>1</IDCASE><DS1>J00</DS1></SLUCH></ZAP>"
+    "<ZAP><N_ZAP>99999999999</N_ZAP><Z_SL><IDCASE>44</IDCASE><SL><DS1>I11</DS1></SL></Z_SL></ZAP>"
+    "<ZAP><N_ZAP>8</N_ZAP><Z_SL><IDCASE>4294967341</IDCASE><SL><DS1>I12</DS1></SL></Z_SL></ZAP>"
     "</ZL_LIST>";
 
 class JournalPosition : public ::testing::Test {
@@ -86,11 +88,25 @@ TEST_F(JournalPosition, LineEstimates) {
   EXPECT_EQ(report("/ZL_LIST/ZAP[3]/SLUCH/DS1").colLine, 60);
 }
 
-TEST_F(JournalPosition, UnreadableRecordNumberEndsTheWalk) {
-  report("/ZL_LIST/ZAP[1]/PACIENT/NPOLIS");
-  const auto& row = report("/ZL_LIST/ZAP[2]/Z_SL/SL/DS1");
-  EXPECT_EQ(row.colIDCASE, "43");
-  EXPECT_EQ(row.colVALUE, "7");
+struct UnreadableNumberCase {
+  const char* title;
+  const char* xpath;
+  const char* idcase;
+  const char* record;
+};
+
+TEST_F(JournalPosition, UnreadableNumberEndsTheWalk) {
+  const UnreadableNumberCase cases[] = {
+      {"record number not a number", "/ZL_LIST/ZAP[2]/Z_SL/SL/DS1", "43", "7"},
+      {"record number too large", "/ZL_LIST/ZAP[4]/Z_SL/SL/DS1", "44", "7"},
+      {"case number too large", "/ZL_LIST/ZAP[5]/Z_SL/SL/DS1", "42", "7"},
+  };
+  for (const auto& c : cases) {
+    report("/ZL_LIST/ZAP[1]/Z_SL/SL/USL/CODE_USL");
+    const auto& row = report(c.xpath);
+    EXPECT_EQ(row.colIDCASE, c.idcase) << c.title;
+    EXPECT_EQ(row.colVALUE, c.record) << c.title;
+  }
 }
 
 TEST_F(JournalPosition, RowWithoutNodeKeepsTheLastRecordNumber) {
