@@ -144,9 +144,14 @@ std::unique_ptr<Document> createDocument(std::string_view rootName) {
 }
 
 std::string documentBytes(const Document& document) {
+  // The declaration is written here once, naming the code page of the bytes; a declaration node
+  // the document holds must not be written a second time.
   std::ostringstream text;
-  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration,
-                pugi::encoding_utf8);
+  for (Node child = document.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_declaration) {
+      child.print(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    }
+  }
   return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + platform::utf8ToCp1251(text.str());
 }
 

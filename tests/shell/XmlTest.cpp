@@ -40,6 +40,28 @@ TEST(Xml, CreatedDocumentSavesAsWindows1251) {
   EXPECT_EQ(path(nodeByName(rootElement(*reloaded.document), "FNAME")), "/FLK_P/FNAME");
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(Xml, SavedDocumentHasOneDeclarationAtTheStart) {
+  auto withRoot = createDocument("FLK_P");
+  auto rootAddedLater = createDocument();
+  addChild(*rootAddedLater, "FLK_P");
+  Document plain;
+  plain.append_child("FLK_P");
+  for (const Document* document : {withRoot.get(), rootAddedLater.get(), &plain}) {
+    const std::string bytes = documentBytes(*document);
+    EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"windows-1251\"?>")) << bytes;
+    EXPECT_EQ(occurrences(bytes, "<?xml"), 1U) << bytes;
+    EXPECT_EQ(occurrences(bytes, "<FLK_P"), 1U) << bytes;
+  }
+}
+
 TEST(Xml, ReadersFallBackToDefaults) {
   const auto loaded = loadDocumentFromText("<A><N>12</N><F>1.5</F><T>x</T><E/></A>");
   const Node root = rootElement(*loaded.document);
