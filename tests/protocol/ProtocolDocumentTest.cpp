@@ -60,7 +60,7 @@ TEST(ProtocolDocument, OneViolationPerRowWithTheElementsItsFileCalls) {
 TEST(ProtocolDocument, WrittenInWindows1251AsItsDeclarationSays) {
   const auto bytes =
       xml::documentBytes(*buildProtocolDocument(test::sampleJournal(), "HM010001T09001_240101"));
-  EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\" encoding=\"windows-1251\"?>")) << bytes;
+  EXPECT_TRUE(test::startsWithTheOnlyDeclaration(bytes)) << bytes;
   EXPECT_NE(bytes.find(platform::utf8ToCp1251("Недопустимое имя файла")), std::string::npos);
   EXPECT_EQ(bytes.find("Недопустимое"), std::string::npos);
   // Indented: one element a line.

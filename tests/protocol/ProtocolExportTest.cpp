@@ -105,6 +105,22 @@ TEST_F(ProtocolExportTest, OtherTargetsReceiveThePlainDocument) {
   EXPECT_EQ(folderContent(inbox.path()), std::vector<fs::path>{"HM010001T09001_240101.OMS"});
 }
 
+// What the receiver gets, as a plain file or as the archive's entry, opens with one declaration.
+TEST_F(ProtocolExportTest, EveryWrittenProtocolCarriesOneDeclaration) {
+  const fs::path archive = registry("HM010001T09001_240101.OMS");
+  const std::pair<const char*, Kind> cases[] = {{"p.xml.XML", Kind::PlainXml},
+                                                {"report.OMS", Kind::ProtocolArchive}};
+  for (const auto& [target, kind] : cases) {
+    const auto result =
+        exportProtocol(journal, "HM010001T09001_240101", elsewhere / target, archive);
+    ASSERT_EQ(result.kind, kind) << target;
+    ASSERT_EQ(result.error, "") << target;
+    const std::string bytes = kind == Kind::PlainXml ? flk::test::readFile(result.path)
+                                                     : zipEntries(result.path).at(0).second;
+    EXPECT_TRUE(test::startsWithTheOnlyDeclaration(bytes)) << target << "\n" << bytes;
+  }
+}
+
 TEST_F(ProtocolExportTest, NothingBeforeARegistryWasChecked) {
   const fs::path archive = registry("HM010001T09001_240101.OMS");
   const auto result = exportProtocol(journal, "", elsewhere / "report.OMS", archive);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace flk::protocol::test {
 
@@ -53,6 +54,11 @@ std::string commandOutput(const std::string& command) {
     output.append(buffer, read);
   }
   return output;
+}
+
+bool startsWithTheOnlyDeclaration(const std::string& bytes) {
+  constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+  return bytes.starts_with(kDeclaration) && bytes.find("<?xml", 1) == std::string::npos;
 }
 
 std::string sampleRegistry(const std::string& accountExtras) {

@@ -14,6 +14,10 @@ shell::ErrorJournal sampleJournal();
 // Standard output of a command line; empty when it could not run.
 std::string commandOutput(const std::string& command);
 
+// The bytes open with the windows-1251 XML declaration and hold no second one (a repeated
+// declaration makes the file ill-formed for every strict parser).
+bool startsWithTheOnlyDeclaration(const std::string& bytes);
+
 // A main registry file of the current format with its account header.
 std::string sampleRegistry(const std::string& accountExtras = {});
 
