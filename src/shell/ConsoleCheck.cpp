@@ -1,6 +1,7 @@
 #include "shell/ConsoleCheck.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/TextEncoding.h"
 
@@ -37,7 +38,13 @@ void RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argu
     return;
   }
   const ConsoleArguments parsed = parseConsoleArguments(arguments);
-  session.BeginCheck(parsed.archivePath);
+  try {
+    session.BeginCheck(parsed.archivePath);
+  } catch (const std::exception& failure) {
+    // The findings so far still reach the log, and no certificate is issued for a broken run.
+    session.SetCurrentNode({});
+    session.writeLog(std::string("Проверка прервана ошибкой: ") + failure.what(), 0);
+  }
   if (session.runStarted()) {
     const std::string base = FileBaseName(parsed.archivePath);
     if (session.journal().empty()) {

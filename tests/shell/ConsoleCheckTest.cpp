@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "TestFolders.h"
 #include "shell/ConsoleCheck.h"
 #include "shell/RecordingHost.h"
@@ -49,6 +51,36 @@ TEST(ConsoleCheck, FindingsGoToATabSeparatedLogBesideTheArchive) {
   RunConsoleCheck(session, {(inbox / "bad_name.OMS").string(), "/cons"});
   EXPECT_EQ(test::readFile(inbox / "bad_name.log"),
             "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
+  EXPECT_FALSE(std::filesystem::exists(session.tmpFolder()));
+}
+
+TEST(ConsoleCheck, FailureInsideARunStillLeavesTheLogAndCleansUp) {
+  const test::TempFolder program;
+  const test::TempFolder inbox;
+  const std::string main = "HM010001T09001_240101";
+  const std::string persons = "LM010001T09001_240101";
+  const auto file = [](const std::string& root, const std::string& name) {
+    return "<" + root + "><ZGLV><VERSION>3.2</VERSION><FILENAME>" + name +
+           "</FILENAME></ZGLV><SCHET/></" + root + ">";
+  };
+  test::writeZip(inbox / (main + ".OMS"), {{main + ".xml", file("ZL_LIST", main)},
+                                           {persons + ".xml", file("PERS_LIST", persons)}});
+  RecordingHost host;
+  CheckSession session(host, program.path(), true);
+  session.roads.checkMainFileLogically = [](CheckSession& s, const xml::Document&,
+                                            const std::string&) {
+    s.writeLog("первая находка", 904);
+    throw std::runtime_error("сбой");
+  };
+  bool certified = false;
+  session.protocols.writePrintedProtocol = [&](CheckSession&, const std::filesystem::path&) {
+    return certified = true;
+  };
+  RunConsoleCheck(session, {(inbox / (main + ".OMS")).string(), "/cons"});
+  EXPECT_FALSE(certified);
+  const std::string log = test::readFile(inbox / (main + ".log"));
+  EXPECT_NE(log.find("первая находка"), std::string::npos);
+  EXPECT_NE(log.find("Проверка прервана ошибкой: сбой"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(session.tmpFolder()));
 }
 
