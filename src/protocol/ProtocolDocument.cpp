@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "protocol/ProtocolName.h"
 
@@ -33,6 +34,25 @@ constexpr std::array<ViolationElement, 8> kViolationElements = {{
     {"COMMENT", &shell::JournalRow::colCOMMENT, Presence::Always},
 }};
 
+// Control characters other than tab, line feed and carriage return cannot appear in an XML 1.0
+// document, not even as character references; a message that quotes a broken registry value may
+// carry one, and the protocol must stay readable, so each becomes "?" (as any character the
+// windows-1251 code page lacks does).
+std::string xmlText(std::string_view text) {
+  std::string clean(text);
+  for (char& c : clean) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      c = '?';
+    }
+  }
+  return clean;
+}
+
+void setElement(xml::Node parent, const char* element, std::string_view text) {
+  xml::setText(xml::addChild(parent, element), xmlText(text));
+}
+
 bool isMainFileRow(const shell::JournalRow& row) {
   return row.colFILENAME.starts_with('H');
 }
@@ -53,7 +73,7 @@ void addViolation(xml::Node root, const shell::JournalRow& row) {
   const xml::Node violation = xml::addChild(root, "PR");
   for (const auto& element : kViolationElements) {
     if (isWritten(element, row)) {
-      xml::setText(xml::addChild(violation, element.element), row.*element.column);
+      setElement(violation, element.element, row.*element.column);
     }
   }
 }
@@ -64,8 +84,8 @@ std::unique_ptr<xml::Document> buildProtocolDocument(const shell::ErrorJournal& 
                                                      std::string_view archiveName) {
   auto document = xml::createDocument("FLK_P");
   const xml::Node root = xml::rootElement(*document);
-  xml::setText(xml::addChild(root, "FNAME"), ProtocolName(archiveName));
-  xml::setText(xml::addChild(root, "FNAME_I"), archiveName);
+  setElement(root, "FNAME", ProtocolName(archiveName));
+  setElement(root, "FNAME_I", archiveName);
   for (const auto& row : journal.rows()) {
     addViolation(root, row);
   }

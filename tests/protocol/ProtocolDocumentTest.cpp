@@ -67,6 +67,53 @@ TEST(ProtocolDocument, WrittenInWindows1251AsItsDeclarationSays) {
   EXPECT_NE(bytes.find("\n  <FNAME>FM010001T09001_240101</FNAME>\n"), std::string::npos) << bytes;
 }
 
+// A character XML 1.0 forbids, written raw or as a character reference.
+bool holdsForbiddenCharacter(const std::string& bytes) {
+  const auto forbidden = [](unsigned long code) {
+    return code < 0x20 && code != '\t' && code != '\n' && code != '\r';
+  };
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (forbidden(static_cast<unsigned char>(bytes[at]))) {
+      return true;
+    }
+    if (bytes.compare(at, 2, "&#") == 0) {
+      const bool hex = at + 2 < bytes.size() && bytes[at + 2] == 'x';
+      if (forbidden(std::stoul(bytes.substr(at + (hex ? 3 : 2)), nullptr, hex ? 16 : 10))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A message quoting a broken registry value keeps the protocol well-formed: the control characters
+// XML forbids become "?", the ones it allows stay.
+TEST(ProtocolDocument, CharactersXmlForbidsBecomeQuestionMarks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Значение \x01N39.0 не найдено", "Значение ?N39.0 не найдено"},
+      {std::string("a\0b", 3), "a?b"},
+      {"a\x0B\x1F"
+       "b",
+       "a??b"},
+      {"a\tb\nc", "a\tb\nc"},
+  };
+  for (const auto& [comment, expected] : cases) {
+    shell::ErrorJournal journal;
+    auto& row = journal.append();
+    row.colFILENAME = "HM010001T09001_240101";
+    row.colOSHIB = "904";
+    row.colVALUE = comment;
+    row.colCOMMENT = comment;
+    const auto bytes = xml::documentBytes(*buildProtocolDocument(journal, "HM010001T09001_240101"));
+    EXPECT_FALSE(holdsForbiddenCharacter(bytes)) << expected;
+    const auto loaded = xml::loadDocumentFromText(bytes);
+    ASSERT_TRUE(loaded.document) << loaded.error;
+    const xml::Node violation = xml::nodeByName(xml::rootElement(*loaded.document), "PR");
+    EXPECT_EQ(xml::readString(violation, "COMMENT"), expected);
+    EXPECT_EQ(xml::readString(violation, "N_ZAP"), expected);
+  }
+}
+
 TEST(ProtocolDocument, EmptyJournalGivesNamesOnly) {
   const auto document = buildProtocolDocument(shell::ErrorJournal{}, "DPM010001T09001_240101");
   const xml::Node root = xml::rootElement(*document);
