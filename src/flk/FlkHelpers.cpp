@@ -14,15 +14,6 @@
 namespace flk::logic {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 bool endsWith(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
 }
@@ -46,7 +37,7 @@ const platform::Regex* cachedRegex(std::string_view pattern) {
 }  // namespace
 
 double ToFloat(std::string_view text) {
-  std::string number(trimmed(text));
+  std::string number(platform::trimmed(text));
   const auto comma = number.find(',');
   if (comma != std::string::npos) {
     number[comma] = '.';

@@ -6,6 +6,7 @@
 #include "flk/FlkHelpers.h"
 #include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
+#include "platform/TextEncoding.h"
 
 // The running state a walk keeps (sums, current case and service, account values) and the
 // element rules of the two registry formats that this layer applies itself.
@@ -285,11 +286,7 @@ void TFlkZorn200::FillPatientInfo(xml::Node element) {
       {"DOCNUM", &logic::TPatInfo::docnum},   {"DOCDATE", &logic::TPatInfo::docdate},
       {"DOCORG", &logic::TPatInfo::docorg},   {"SNILS", &logic::TPatInfo::SNILS},
   };
-  std::string text = xml::text(element);
-  const auto first = text.find_first_not_of(" \t\r\n");
-  text = first == std::string::npos
-             ? std::string()
-             : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  const std::string text(platform::trimmed(xml::text(element)));
   const std::string_view name = element.name();
   if (name == "DOST") {
     FPatInfo.DostAdd(text);

@@ -30,14 +30,6 @@ struct TransparentHash {
   }
 };
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::size_t elementCount(xml::Node node) {
   std::size_t count = 0;
   for (xml::Node child = node.first_child(); child; child = child.next_sibling()) {
@@ -103,13 +95,13 @@ std::string TFlkZorn200::GetProgress() const {
 
 void TFlkZorn200::AddError(const std::string& msg, const std::string& code,
                            const std::string& ACodest) {
-  if (trimmed(msg).empty() || trimmed(code).empty()) {
+  if (platform::trimmed(msg).empty() || platform::trimmed(code).empty()) {
     return;
   }
   ++FNumOshib;
   FJournal.SetCurrentNode(FCurrentNode);
   const std::string text = FFileType == fkPersonal ? msg + "(ID_PAC=" + FPatInfo.id_pac + ")" : msg;
-  FJournal.writeLog(text, logic::StrToInt(trimmed(code)), this, ACodest);
+  FJournal.writeLog(text, logic::StrToInt(platform::trimmed(code)), this, ACodest);
   FIS_All_Ok = false;
 }
 

@@ -23,21 +23,13 @@ const std::string k904 = "904";
 const std::string kFormat = "Нарушение формата данных";
 const std::string kEmptyTag = "(Тег не заполнен)";
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Whether an integer text exceeds the maximum; texts too long for a 64-bit number always do.
 bool aboveMaximum(const std::string& digits, int maximum) {
   return digits.size() > 18 || std::stoll(digits) > maximum;
 }
 
 bool validInteger(const std::string& text, const logic::ElementRow& row) {
-  if (trimmed(text).empty() || (text.size() > 1 && text.front() == '0') ||
+  if (platform::trimmed(text).empty() || (text.size() > 1 && text.front() == '0') ||
       !logic::IsDigitsOnly(text)) {
     return false;
   }
@@ -59,7 +51,7 @@ std::string lengthDetail(const char* form, int maxLen, bool empty) {
 
 // The number a decimal text stands for, "," being the only separator; none when it is no number.
 std::optional<double> decimalValue(const std::string& text) {
-  std::string number = trimmed(text);
+  std::string number(platform::trimmed(text));
   if (number.find('.') != std::string::npos || std::count(number.begin(), number.end(), ',') > 1) {
     return std::nullopt;
   }
@@ -118,7 +110,7 @@ std::string withDecimalComma(std::string text) {
 }
 
 bool dateForm(const std::string& text) {
-  if (trimmed(text).empty() || text.size() != 10 || text[4] != '-' || text[7] != '-') {
+  if (platform::trimmed(text).empty() || text.size() != 10 || text[4] != '-' || text[7] != '-') {
     return false;
   }
   const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
@@ -219,7 +211,8 @@ void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) 
   const bool negativeAllowed = FPatInfo.pr_nov == "3";
   const std::optional<double> converted = decimalValue(text);
   const double value = converted.value_or(0.0);
-  const bool valid = !trimmed(text).empty() && converted && (value >= 0 || negativeAllowed) &&
+  const bool valid = !platform::trimmed(text).empty() && converted &&
+                     (value >= 0 || negativeAllowed) &&
                      decimalForm(text, negativeAllowed, row.MAX_LEN, row.MAX_VAL);
   if (valid) {
     return;

@@ -1,20 +1,13 @@
 #include "nsi/ReferenceDate.h"
 
+#include "platform/TextEncoding.h"
+
 #include <cstdio>
 #include <string>
 
 namespace flk::nsi {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::optional<double> timeOfDay(std::string_view text) {
   int hours = 0;
@@ -31,7 +24,7 @@ std::optional<double> timeOfDay(std::string_view text) {
 }  // namespace
 
 std::optional<platform::DateTime> parseReferenceDate(std::string_view text) {
-  const std::string_view value = trimmed(text);
+  const std::string_view value = platform::trimmed(text);
   if (const auto date = platform::parseDate(value)) {
     return date;
   }

@@ -191,6 +191,14 @@ std::string toLowerText(std::string_view text) {
   return mapCodePoints(text, lowerOf);
 }
 
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return toUpperText(a) == toUpperText(b);
 }

@@ -23,4 +23,7 @@ std::string toLowerText(std::string_view text);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// The text without blanks, tabs and line ends around it.
+std::string_view trimmed(std::string_view text);
+
 }  // namespace flk::platform

@@ -1,5 +1,7 @@
 #include "reading/ReadingText.h"
 
+#include "platform/TextEncoding.h"
+
 #include <charconv>
 
 #include "platform/DateTime.h"
@@ -7,12 +9,7 @@
 namespace flk::reading {
 
 std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
+  return std::string(platform::trimmed(text));
 }
 
 std::optional<long long> integerText(std::string_view text) {
