@@ -5,26 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-#include <sstream>
-
 namespace flk::gen::test {
-
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("flkgen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 std::unique_ptr<pugi::xml_document> parseXml(const std::string& bytes) {
   const bool cp1251 = bytes.find("windows-1251") != std::string::npos &&
@@ -35,13 +16,6 @@ std::unique_ptr<pugi::xml_document> parseXml(const std::string& bytes) {
       document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   EXPECT_TRUE(result) << result.description();
   return document;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream out;
-  out << file.rdbuf();
-  return out.str();
 }
 
 std::map<std::string, std::string> readArchive(const std::filesystem::path& path) {
