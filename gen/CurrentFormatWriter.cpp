@@ -316,16 +316,7 @@ void writeAccount(XmlWriter& x, const Registry& r, const Shape& s) {
   if (hasFault(r, "wrong-sum")) {
     total += 10000;
   }
-  x.open("SCHET");
-  x.leaf("CODE", std::to_string(10000 + r.options.seed % 90000000));
-  x.leaf("CODE_MO", r.organisation);
-  x.leaf("YEAR", std::to_string(r.options.year));
-  x.leaf("MONTH", std::to_string(r.options.month));
-  x.leaf("NSCHET", std::to_string(r.options.month) + "-" + std::to_string(r.options.packet));
-  x.leaf("DSCHET", iso(r.accountDate));
-  if (!r.payer.empty()) {
-    x.leaf("PLAT", r.payer);
-  }
+  writeAccountHead(x, r);
   if (!s.dispensary || !s.from(2021, 7)) {
     x.leaf("PR_NOV", "0");
   }
@@ -357,6 +348,19 @@ void writePatient(XmlWriter& x, const RecordData& record, const Registry& r, con
 }
 
 }  // namespace
+
+void writeAccountHead(XmlWriter& x, const Registry& r) {
+  x.open("SCHET");
+  x.leaf("CODE", std::to_string(10000 + r.options.seed % 90000000));
+  x.leaf("CODE_MO", r.organisation);
+  x.leaf("YEAR", std::to_string(r.options.year));
+  x.leaf("MONTH", std::to_string(r.options.month));
+  x.leaf("NSCHET", std::to_string(r.options.month) + "-" + std::to_string(r.options.packet));
+  x.leaf("DSCHET", platform::formatIsoDate(r.accountDate));
+  if (!r.payer.empty()) {
+    x.leaf("PLAT", r.payer);
+  }
+}
 
 std::string money(Kopecks value) {
   char text[32];

@@ -55,16 +55,7 @@ void writeAccount(XmlWriter& x, const Registry& r) {
   if (hasFault(r, "wrong-sum")) {
     total += 10000;
   }
-  x.open("SCHET");
-  x.leaf("CODE", std::to_string(10000 + r.options.seed % 90000000));
-  x.leaf("CODE_MO", r.organisation);
-  x.leaf("YEAR", std::to_string(r.options.year));
-  x.leaf("MONTH", std::to_string(r.options.month));
-  x.leaf("NSCHET", std::to_string(r.options.month) + "-" + std::to_string(r.options.packet));
-  x.leaf("DSCHET", iso(r.accountDate));
-  if (!r.payer.empty()) {
-    x.leaf("PLAT", r.payer);
-  }
+  writeAccountHead(x, r);
   x.leaf("EMAIL", "oms@mo" + r.organisation + ".ru");
   x.leaf("PR_NOV", "0");
   x.leaf("SUMMAV", money(total));
