@@ -22,7 +22,7 @@ std::string organisationName(const nsi::ReferenceData& data, const std::string& 
 
 }  // namespace
 
-void wireSession(shell::CheckSession& session, shell::CheckHost& host, Engine& engine) {
+void wireSession(shell::CheckSession& session, base::CheckHost& host, Engine& engine) {
   const auto folder = session.programFolder();
   session.startup.isNeedUpdate = [folder, &host] {
     return tools::isNeedUpdate(folder, kProgramVersion, host);

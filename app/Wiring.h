@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "base/CheckHost.h"
 #include "nsi/ReferenceData.h"
-#include "shell/CheckHost.h"
 #include "shell/CheckSession.h"
 
 namespace flk::reading {
@@ -20,6 +20,6 @@ struct Engine {
 
 // Connects the engine's subsystems to a session: update check, reference data, readers,
 // logical control, protocols. The engine must outlive the session.
-void wireSession(shell::CheckSession& session, shell::CheckHost& host, Engine& engine);
+void wireSession(shell::CheckSession& session, base::CheckHost& host, Engine& engine);
 
 }  // namespace flk::app

@@ -63,7 +63,7 @@ long peakResidentMegabytes() {
 class NullJournal : public flk::zorn200::FlkJournal {
  public:
   void SetCurrentNode(flk::xml::Node) override {}
-  void writeLog(const std::string&, int, const flk::shell::LogicalControl*,
+  void writeLog(const std::string&, flk::base::JournalCode, const flk::base::LogicalControl*,
                 const std::string&) override {
     ++rows;
   }

@@ -9,10 +9,9 @@
 
 // Rules on the account (SCHET), the file header (ZGLV) and the account totals.
 namespace flk::logic {
-namespace {
 
-const std::string k904 = "904";
-const std::string k903 = "903";
+using base::JournalCode;
+namespace {
 
 xml::Node rootOf(xml::Node node) {
   xml::Node root = node;
@@ -182,7 +181,7 @@ void TFlk::AccountSumRule(xml::Node element) {
     const bool skipped =
         name == "SUMMAV" && (FRegionCode == 9 || FReesterFlags.contains(TReesterFlag::rfFap));
     if (!skipped && !sameMoney(value, this->*row.caseTotal)) {
-      AddError(std::string(row.message), k904, std::string(row.codest));
+      AddError(std::string(row.message), JournalCode::Logic, std::string(row.codest));
     }
   }
   if (name == "SUMMAP") {
@@ -195,14 +194,14 @@ void TFlk::AccountSumRule(xml::Node element) {
           "счету, с учетом санкций. \"" +
               platform::formatCurrency(roundMoney2(value)) + "\" != \"" +
               platform::formatCurrency(roundMoney2(expected)) + "\" + (003K.00.0120)",
-          k904, "003K.00.0120");
+          JournalCode::Logic, "003K.00.0120");
     }
   }
 }
 
 void TFlk::FileDateRule(xml::Node element) {
   if (StrToDate(xml::text(element)) > FCurrentDateTime) {
-    AddError("Значение поля не должно быть больше текущей даты обработки файла", k904,
+    AddError("Значение поля не должно быть больше текущей даты обработки файла", JournalCode::Logic,
              "006F.00.0010");
   }
 }
@@ -210,19 +209,19 @@ void TFlk::FileDateRule(xml::Node element) {
 void TFlk::AccountDateRule(xml::Node element) {
   const xml::Node header = element.parent().parent().child("ZGLV");
   if (StrToDate(xml::text(element)) > StrToDate(xml::readString(header, "DATA"))) {
-    AddError("Значение поля не должно быть больше DATA", k904, "002K.00.0200");
+    AddError("Значение поля не должно быть больше DATA", JournalCode::Logic, "002K.00.0200");
   }
 }
 
 void TFlk::AccountCodeRule(xml::Node element) {
   if (ToFloat(xml::text(element)) < 1) {
-    AddError("Некорректное значение кода счета", k904, "001F.08.1020");
+    AddError("Некорректное значение кода счета", JournalCode::Logic, "001F.08.1020");
   }
 }
 
 void TFlk::CaseOrganisationRule(xml::Node element) {
   if (xml::text(element) != CODE_MO()) {
-    AddError("Код МО SCHET.CODE_MO не совпадает с кодом МО в случае Z_SL.LPU", k904,
+    AddError("Код МО SCHET.CODE_MO не совпадает с кодом МО в случае Z_SL.LPU", JournalCode::Logic,
              "006F.00.0040");
   }
 }
@@ -233,8 +232,8 @@ void TFlk::CaseSumRule(xml::Node element) {
     cases = addCurrency(cases, ToFloat(xml::readString(sl, "SUM_M")));
   }
   if (amountOf(element) != cases) {
-    AddError("Значение поля должно быть равно сумме значений SUM_M вложенных элементов SL", k904,
-             "006F.00.0370");
+    AddError("Значение поля должно быть равно сумме значений SUM_M вложенных элементов SL",
+             JournalCode::Logic, "006F.00.0370");
   }
 }
 
@@ -244,8 +243,8 @@ void TFlk::PayerRule(xml::Node element) {
   }
   const std::string code = RegexGroup(FFileName, R"(^.*S(?<smo>\d{5,6})_.*$)", "smo");
   if (code != xml::text(element)) {
-    AddError("Код СМО из имени файла \"" + code + "\" не соответствует коду плательщика", k904,
-             "003F.00.0010");
+    AddError("Код СМО из имени файла \"" + code + "\" не соответствует коду плательщика",
+             JournalCode::Logic, "003F.00.0010");
   }
 }
 
@@ -254,7 +253,7 @@ void TFlk::PayerBlockRule(xml::Node block) {
       RegexGroup(FFileName, R"(^[A-Z]{1,2}M\d{6}(T|S)(?<plat>\d{2}|\d{5})\_.*$)", "plat");
   if (payer.size() > 2 && payer != xml::readString(block, "PLAT")) {
     const xml::Node plat = block.child("PLAT");
-    AddErrorAt(plat ? plat : block, "Плательщик не соответствует имени файла", k904,
+    AddErrorAt(plat ? plat : block, "Плательщик не соответствует имени файла", JournalCode::Logic,
                "003F.00.0010");
   }
 }
@@ -275,8 +274,8 @@ void TFlk::DispFileNameRule(xml::Node element) {
     }
   }
   if (fileKind != dispKind) {
-    AddError("Вид диспансеризации " + disp + " не соответствует имени файла (SCHET->DISP)", k904,
-             "");
+    AddError("Вид диспансеризации " + disp + " не соответствует имени файла (SCHET->DISP)",
+             JournalCode::Logic, "");
   }
 }
 
@@ -290,7 +289,8 @@ void TFlk::FileNamePeriodRule(xml::Node element) {
     throw std::invalid_argument("invalid period in the file name");
   }
   if (*period != FSchetPeriod) {
-    AddError("Имя файла не соответствет периоду в блоке SCHET", k903, "006F.00.0090");
+    AddError("Имя файла не соответствет периоду в блоке SCHET", JournalCode::Format,
+             "006F.00.0090");
   }
 }
 
@@ -310,7 +310,7 @@ void TFlk::VersionPeriodRule(xml::Node element) {
         xml::text(element) != row.expected) {
       AddError("Для отчетного периода " + platform::monthYearText(FSchetPeriod) +
                    std::string(row.suffix),
-               k904, std::string(row.codest));
+               JournalCode::Logic, std::string(row.codest));
     }
   }
 }

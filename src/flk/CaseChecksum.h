@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::logic {
 

@@ -103,7 +103,7 @@ void TFlk::LoadPatientInfo(const std::string& id) {
     FPatInfo.dr_p = 0;
     return;
   }
-  const shell::WorkTable& table = FLTable->table();
+  const base::WorkTable& table = FLTable->table();
   FPatInfo.fam = FBNs(table, *row, "FAM");
   FPatInfo.im = FBNs(table, *row, "IM");
   FPatInfo.ot = FBNs(table, *row, "OT");
@@ -158,7 +158,7 @@ CatalogueState TFlk::catalogueState() const {
   return {FileType(), FReesterFlags, FSchetPeriod, FVersion, FRegionCode};
 }
 
-void TFlk::AddErrorAt(xml::Node node, const std::string& msg, const std::string& code,
+void TFlk::AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode code,
                       const std::string& ACodest) {
   const xml::Node previous = FCurrentNode;
   FCurrentNode = node;
@@ -166,7 +166,7 @@ void TFlk::AddErrorAt(xml::Node node, const std::string& msg, const std::string&
   FCurrentNode = previous;
 }
 
-const std::string& FBN(const shell::WorkTable& tab, std::size_t row, std::string_view field) {
+const std::string& FBN(const base::WorkTable& tab, std::size_t row, std::string_view field) {
   const int column = tab.columnIndex(field);
   if (column < 0 || row >= tab.rowCount()) {
     throw std::out_of_range("Field '" + std::string(field) + "' not found");
@@ -174,7 +174,7 @@ const std::string& FBN(const shell::WorkTable& tab, std::size_t row, std::string
   return tab.cell(row, column);
 }
 
-std::string FBNs(const shell::WorkTable& tab, std::size_t row, std::string_view field) {
+std::string FBNs(const base::WorkTable& tab, std::size_t row, std::string_view field) {
   try {
     return FBN(tab, row, field);
   } catch (const std::exception&) {
@@ -182,18 +182,18 @@ std::string FBNs(const shell::WorkTable& tab, std::size_t row, std::string_view 
   }
 }
 
-int FBNi(const shell::WorkTable& tab, std::size_t row, std::string_view field) {
+int FBNi(const base::WorkTable& tab, std::size_t row, std::string_view field) {
   const std::string text = FBNs(tab, row, field);
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
   return (end == text.c_str() || *end != '\0') ? 0 : static_cast<int>(value);
 }
 
-double FBNf(const shell::WorkTable& tab, std::size_t row, std::string_view field) {
+double FBNf(const base::WorkTable& tab, std::size_t row, std::string_view field) {
   return ToFloat(FBNs(tab, row, field));
 }
 
-bool FBNb(const shell::WorkTable& tab, std::size_t row, std::string_view field) {
+bool FBNb(const base::WorkTable& tab, std::size_t row, std::string_view field) {
   const std::string text = FBNs(tab, row, field);
   return text == "1" || text == "True" || text == "true";
 }

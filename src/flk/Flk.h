@@ -5,14 +5,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/JournalCode.h"
+#include "base/LogicalControl.h"
 #include "flk/ElementTable.h"
 #include "flk/FlkTypes.h"
 #include "flk/PatInfo.h"
 #include "flk/PersonalTable.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
-#include "shell/LogicalControl.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::nsi {
 class TNsiPak;
@@ -23,7 +24,7 @@ namespace flk::logic {
 // The logical control of one registry XML file. It holds the state every rule shares, the rule
 // dispatch and the account rules; a concrete class walks the document and turns AddError into
 // journal rows. Rules report and return; they never change the document.
-class TFlk : public shell::LogicalControl {
+class TFlk : public base::LogicalControl {
  public:
   TFlk(std::string filename, const PersonalTable* LTable, nsi::TNsiPak* NsiPak,
        TCallbFlkProgress ACallback);
@@ -48,9 +49,9 @@ class TFlk : public shell::LogicalControl {
   virtual bool ExecuteFLK() = 0;
   virtual std::string GetProgress() const = 0;
   virtual std::uint8_t ReturnFileType(const std::string& name) const = 0;
-  // Reports one violation: the complete message, the journal code as decimal text and the
-  // federal check identifier (or empty), attributed to CurrentNode.
-  virtual void AddError(const std::string& msg, const std::string& code,
+  // Reports one violation: the complete message, the journal code and the federal check
+  // identifier (or empty), attributed to CurrentNode.
+  virtual void AddError(const std::string& msg, base::JournalCode code,
                         const std::string& ACodest) = 0;
   virtual std::string ReturnSLCheckSum(xml::Node ANode) const = 0;
 
@@ -145,7 +146,7 @@ class TFlk : public shell::LogicalControl {
 
  protected:
   // Reports on another element and comes back to the current one.
-  void AddErrorAt(xml::Node node, const std::string& msg, const std::string& code,
+  void AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode code,
                   const std::string& ACodest);
 
   std::string FFileName;
@@ -183,10 +184,10 @@ class TFlk : public shell::LogicalControl {
 
 // Typed readers of a table cell; a missing column or a failed conversion gives 0, the empty
 // text, 0.0 or false. FBN alone throws when the column is missing.
-const std::string& FBN(const shell::WorkTable& tab, std::size_t row, std::string_view field);
-int FBNi(const shell::WorkTable& tab, std::size_t row, std::string_view field);
-std::string FBNs(const shell::WorkTable& tab, std::size_t row, std::string_view field);
-double FBNf(const shell::WorkTable& tab, std::size_t row, std::string_view field);
-bool FBNb(const shell::WorkTable& tab, std::size_t row, std::string_view field);
+const std::string& FBN(const base::WorkTable& tab, std::size_t row, std::string_view field);
+int FBNi(const base::WorkTable& tab, std::size_t row, std::string_view field);
+std::string FBNs(const base::WorkTable& tab, std::size_t row, std::string_view field);
+double FBNf(const base::WorkTable& tab, std::size_t row, std::string_view field);
+bool FBNb(const base::WorkTable& tab, std::size_t row, std::string_view field);
 
 }  // namespace flk::logic

@@ -5,7 +5,7 @@
 
 #include "flk/CheckDocFunctions.h"
 #include "platform/DateTime.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::logic {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "shell/WorkTable.h"
+#include "base/WorkTable.h"
 
 namespace flk::logic {
 
@@ -17,7 +17,7 @@ class PersonalTable {
  public:
   PersonalTable();
 
-  const shell::WorkTable& table() const { return table_; }
+  const base::WorkTable& table() const { return table_; }
   std::size_t rowCount() const { return table_.rowCount(); }
   // Appends a person; the first row of an identifier is the one found.
   std::size_t append(const std::unordered_map<std::string, std::string>& values);
@@ -28,7 +28,7 @@ class PersonalTable {
   }
 
  private:
-  shell::WorkTable table_;
+  base::WorkTable table_;
   std::unordered_map<std::string, std::size_t> byId_;
 };
 

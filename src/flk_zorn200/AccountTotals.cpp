@@ -4,14 +4,14 @@
 
 // Sums of a legacy case at its end and the account totals after the walk.
 namespace flk::zorn200 {
+
+using base::JournalCode;
 namespace {
 
 using logic::dateOf;
 using logic::TReesterFlag;
 using platform::formatCurrency;
 using platform::formatCurrency2;
-
-const std::string k904 = "904";
 
 platform::Currency amountOf(xml::Node schet, const char* name) {
   return logic::toCurrency(logic::ToFloat(xml::readString(schet, name)));
@@ -22,10 +22,10 @@ platform::Currency amountOf(xml::Node schet, const char* name) {
 void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
   const bool insurer = isInsurerKind(FFileType);
   if (insurer && !FIS_SLUCH_OTK && !FIS_SLUCH_OPL) {
-    AddError("Случай не оплачен и не отказан", k904, "");
+    AddError("Случай не оплачен и не отказан", JournalCode::Logic, "");
   }
   if (insurer && FIS_SLUCH_OTK && FIS_SLUCH_OPL) {
-    AddError("В случае имеются признаки оплаты и отказа одновременно", k904, "");
+    AddError("В случае имеются признаки оплаты и отказа одновременно", JournalCode::Logic, "");
   }
   if (!sluch.child("USL")) {
     FUslSummV = FSluchSummV;
@@ -33,19 +33,19 @@ void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
   if (FSluchSummS != FSankSumm) {
     AddError("Сумма санкций по случаю:" + formatCurrency2(FSluchSummS) +
                  " отличается от общей суммы санкций :" + formatCurrency2(FSankSumm),
-             k904, "");
+             JournalCode::Logic, "");
   }
   if (FSluchSummV != FUslSummV && FUslSummV > 0 && FSchetPeriod >= dateOf(2017, 1, 1) &&
       xml::readString(sluch, "CODE_MES1") != "1.2.005") {
     AddError("Сумма по случаю:" + formatCurrency2(FSluchSummV) +
                  " отличается от общей стоимости услуг:" + formatCurrency2(FUslSummV),
-             k904, "");
+             JournalCode::Logic, "");
   }
   if (insurer && !FIsSluchPDF && !FIsSluchSmp && FSluchSummV != FSluchSummP + FSluchSummS) {
     AddError("Имеются расхождения между суммами по выставленной:" + formatCurrency2(FSluchSummV) +
                  " , принятой :" + formatCurrency2(FSluchSummP) +
                  " и отказанной: " + formatCurrency2(FSluchSummS),
-             k904, "");
+             JournalCode::Logic, "");
   }
 }
 
@@ -78,19 +78,19 @@ void TFlkZorn200::CheckAccountTotals() {
     AddError("Сумма " + formatCurrency(S) +
                  " в блоке SCHET не соответствует общей сумме по случаям " + formatCurrency(T) +
                  "\t(см. SCHET->SUMMAV, SLUCH->SUMV)",
-             k904, "");
+             JournalCode::Logic, "");
   }
   if (S != 0 && perCapita && FFileName.find("DA") == std::string::npos &&
       FFileName.find("DB") == std::string::npos) {
     AddError(
         "Для реестров с ПДНФ и реестров по ФАП сумма должна быть нулевой (см. SCHET->SUMMAV, "
         "SLUCH->SUMV",
-        k904, "");
+        JournalCode::Logic, "");
   }
   if (P > S) {
     AddError("Сумма к оплате: " + formatCurrency(P) + " больше выставленной суммы: " +
                  formatCurrency(T) + "\t(см. SCHET->SUMMAV,SCHET->SUMMAP)",
-             k904, "");
+             JournalCode::Logic, "");
   }
   const platform::Currency N = M - FSankSumPDF - FSankSumSMP;
   const bool insurerFirstAccount = FReesterFlags.contains(TReesterFlag::rfFromSMO) &&
@@ -101,14 +101,14 @@ void TFlkZorn200::CheckAccountTotals() {
                    formatCurrency2(S) +
                    "), к оплате представляется сумма 0 (см. SCHET->SUMMAV, SCHET->SANK_MEK, "
                    "SCHET->SANK_MEE, SCHET->SANK_EKMP)",
-               k904, "");
+               JournalCode::Logic, "");
     }
   } else if (insurerFirstAccount && M != differencePdf + differenceSmp + differenceMain) {
     AddError("Предъявленные санкции SANK_MEK=" + formatCurrency2(M) +
                  " не соответствуют имеющимся санкциям в файле " +
                  formatCurrency2(differencePdf + differenceSmp + differenceMain) +
                  " (см. SANK_MEK, SANK_IT)",
-             k904, "");
+             JournalCode::Logic, "");
   }
   const xml::Node declared = root.child("ZGLV").child("SD_Z");
   if (declared && xml::textAsInteger(declared, 0) != static_cast<long long>(FZap.size())) {
@@ -116,7 +116,7 @@ void TFlkZorn200::CheckAccountTotals() {
     FCurrentNode = declared;
     AddError("Фактическое количество записей: " + std::to_string(FZap.size()) +
                  " не совпадает с заявленным (SD_Z): " + xml::text(declared),
-             k904, "");
+             JournalCode::Logic, "");
     FCurrentNode = previous;
   }
 }

@@ -11,6 +11,8 @@
 // The running state a walk keeps (sums, current case and service, account values) and the
 // element rules of the two registry formats that this layer applies itself.
 namespace flk::zorn200 {
+
+using base::JournalCode;
 namespace {
 
 using logic::TReesterFlag;
@@ -226,7 +228,7 @@ void TFlkZorn200::registerCaseNumber(xml::Node element) {
   if (!FSluch.insert(number).second) {
     AddError(FIS_SLUCH_OTK ? "Дублирование номеров IDCASE. По случаю имеются санкции."
                            : "Дублирование номеров IDCASE",
-             "904", "");
+             JournalCode::Logic, "");
   }
 }
 
@@ -235,7 +237,7 @@ void TFlkZorn200::registerRecordNumber(xml::Node element) {
   if (!FZap.insert(number).second) {
     AddError(FIS_SLUCH_OTK ? "Дублирование номеров N_ZAP. По случаю имеются санкции"
                            : "Дублирование номеров N_ZAP",
-             "904", "");
+             JournalCode::Logic, "");
   }
 }
 

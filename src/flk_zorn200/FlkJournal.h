@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "shell/LogicalControl.h"
-#include "shell/Xml.h"
+#include "base/JournalCode.h"
+#include "base/LogicalControl.h"
+#include "xml/Xml.h"
 
 namespace flk::zorn200 {
 
@@ -13,8 +14,8 @@ class FlkJournal {
  public:
   virtual ~FlkJournal() = default;
   virtual void SetCurrentNode(xml::Node node) = 0;
-  virtual void writeLog(const std::string& text, int OSHIB, const shell::LogicalControl* AFlk,
-                        const std::string& ACodest) = 0;
+  virtual void writeLog(const std::string& text, base::JournalCode code,
+                        const base::LogicalControl* control, const std::string& ruleCode) = 0;
   // Lets the face do pending work (keep a window live, take a cancel); called once per block.
   virtual void processMessages() {}
 };

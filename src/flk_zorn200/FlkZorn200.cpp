@@ -15,6 +15,8 @@
 #include "platform/TextEncoding.h"
 
 namespace flk::zorn200 {
+
+using base::JournalCode;
 namespace {
 
 using logic::dateOf;
@@ -93,15 +95,14 @@ std::string TFlkZorn200::GetProgress() const {
   return "Файл: " + FFileName + "; Прогресс: " + std::to_string(static_cast<int>(percent)) + " %";
 }
 
-void TFlkZorn200::AddError(const std::string& msg, const std::string& code,
-                           const std::string& ACodest) {
-  if (platform::trimmed(msg).empty() || platform::trimmed(code).empty()) {
+void TFlkZorn200::AddError(const std::string& msg, JournalCode code, const std::string& ACodest) {
+  if (platform::trimmed(msg).empty() || code == JournalCode::None) {
     return;
   }
   ++FNumOshib;
   FJournal.SetCurrentNode(FCurrentNode);
   const std::string text = FFileType == fkPersonal ? msg + "(ID_PAC=" + FPatInfo.id_pac + ")" : msg;
-  FJournal.writeLog(text, logic::StrToInt(platform::trimmed(code)), this, ACodest);
+  FJournal.writeLog(text, code, this, ACodest);
   FIS_All_Ok = false;
 }
 
@@ -112,8 +113,8 @@ bool TFlkZorn200::ExecuteFLK() {
   }
   FFileType = fileKindOfName(FFileName);
   if (FFileType == fkUnknown) {
-    AddError("Непредвиденное имя файла " + FFileName + ". Дальнейшая проверка невозможна.", "900",
-             "");
+    AddError("Непредвиденное имя файла " + FFileName + ". Дальнейшая проверка невозможна.",
+             JournalCode::CheckImpossible, "");
     return false;
   }
   detectKindAndFlags();
@@ -184,7 +185,8 @@ bool TFlkZorn200::setAccountPeriod() {
   }
   if (!period) {
     FCurrentNode = blame;
-    AddError("Некорректный отчетный период счета. Дальнейшая проверка невозможна.", "900", "");
+    AddError("Некорректный отчетный период счета. Дальнейшая проверка невозможна.",
+             JournalCode::CheckImpossible, "");
     return false;
   }
   SetSchetPeriod(*period);
@@ -322,12 +324,12 @@ void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::ve
                                        "обязательное для данной МО поле: "
                                      : "Нарушение регламентированной структуры файла. Отсутствует "
                                        "обязательное поле: ";
-      AddError(text + std::string(row.NAME), "902", "");
+      AddError(text + std::string(row.NAME), JournalCode::MissingElement, "");
     }
     if (counts[i] >= 2 && !row.IS_MULTY) {
       AddError("Нарушение регламентированной структуры файла. Многократное повторене поля: " +
                    std::string(row.NAME),
-               "905", "");
+               JournalCode::RepeatedElement, "");
     }
   }
 }
@@ -369,7 +371,8 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   FCurrentNode = child;
   const int index = table.find(child.name());
   if (index < 0) {
-    AddError("Нарушение регламентированной структуры файла. Непредвиденный элемент", "9001", "");
+    AddError("Нарушение регламентированной структуры файла. Непредвиденный элемент",
+             JournalCode::UnexpectedElement, "");
     return;
   }
   const logic::ElementRow& row = table.rows()[static_cast<std::size_t>(index)];
@@ -385,7 +388,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
       CheckValue(child, row);
     }
   } catch (const std::exception&) {
-    AddError("Ошибка обработки формата элемента", "903", "");
+    AddError("Ошибка обработки формата элемента", JournalCode::Format, "");
   }
   ++counts[static_cast<std::size_t>(index)];
   try {
@@ -395,7 +398,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
       CheckElementRules(child);
     }
   } catch (const std::exception&) {
-    AddError("Ошибка обработки формата элемента", "903", "");
+    AddError("Ошибка обработки формата элемента", JournalCode::Format, "");
   }
   if (FFileType == fkPersonal) {
     FillPatientInfo(child);

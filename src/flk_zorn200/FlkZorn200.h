@@ -9,10 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/WorkTable.h"
 #include "flk/Flk.h"
 #include "flk_zorn200/FlkJournal.h"
 #include "flk_zorn200/RegistryFileKind.h"
-#include "shell/WorkTable.h"
 
 namespace flk::zorn200 {
 
@@ -40,7 +40,7 @@ class TFlkZorn200 : public logic::TFlk {
   bool ExecuteFLK() override;
   std::string GetProgress() const override;
   std::uint8_t ReturnFileType(const std::string& name) const override;
-  void AddError(const std::string& msg, const std::string& code,
+  void AddError(const std::string& msg, base::JournalCode code,
                 const std::string& ACodest) override;
   std::string ReturnSLCheckSum(xml::Node ANode) const override;
   bool isPersonalDataFile() const override { return FFileType == fkPersonal; }
@@ -51,8 +51,8 @@ class TFlkZorn200 : public logic::TFlk {
   int GetSluchCount() const { return FSluchCnt; }
   int NumOshib() const { return FNumOshib; }
   // The medical-staff table (not owned).
-  const shell::WorkTable* VTbl() const { return FVTbl; }
-  void SetVTbl(const shell::WorkTable* table) { FVTbl = table; }
+  const base::WorkTable* VTbl() const { return FVTbl; }
+  void SetVTbl(const base::WorkTable* table) { FVTbl = table; }
   bool IsUetMO() const { return FIsUetMO; }
 
  private:
@@ -166,7 +166,7 @@ class TFlkZorn200 : public logic::TFlk {
   bool FIsSluchSmp = false;
   int FSluchCnt = 0;
   bool FIsUetMO = false;
-  const shell::WorkTable* FVTbl = nullptr;
+  const base::WorkTable* FVTbl = nullptr;
 
   // Element tables per state and block, built once; tables of an earlier state stay alive while
   // blocks opened under it are still being walked.

@@ -1,9 +1,10 @@
 #include "flk_zorn200/LogicalRoads.h"
 
+#include "base/FileNames.h"
+#include "base/RunHooks.h"
 #include "flk/PersonalTable.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "nsi/ReferenceData.h"
-#include "shell/CheckSession.h"
 
 namespace flk::zorn200 {
 namespace {
@@ -11,19 +12,19 @@ namespace {
 // The run's journal as the logical control sees it.
 class SessionJournal : public FlkJournal {
  public:
-  explicit SessionJournal(shell::CheckSession& session) : session_(session) {}
+  explicit SessionJournal(base::RunContext& session) : session_(session) {}
   void SetCurrentNode(xml::Node node) override { session_.SetCurrentNode(node); }
-  void writeLog(const std::string& text, int OSHIB, const shell::LogicalControl* AFlk,
-                const std::string& ACodest) override {
-    session_.writeLog(text, OSHIB, AFlk, ACodest);
+  void writeLog(const std::string& text, base::JournalCode code,
+                const base::LogicalControl* control, const std::string& ruleCode) override {
+    session_.writeLog(text, code, control, ruleCode);
   }
 
  private:
-  shell::CheckSession& session_;
+  base::RunContext& session_;
 };
 
 // Progress of a logical check; the face gets a turn every 20 records.
-logic::TCallbFlkProgress progressOf(shell::CheckSession& session) {
+logic::TCallbFlkProgress progressOf(base::RunContext& session) {
   return [&session](logic::TFlk&, const std::string&, int AProgres, int AOf) {
     session.host().progress(AProgres, AOf);
     if (AProgres % 20 == 0) {
@@ -35,7 +36,7 @@ logic::TCallbFlkProgress progressOf(shell::CheckSession& session) {
 // Makes the live check reachable by the cancel command while it runs.
 class LiveCheck {
  public:
-  LiveCheck(shell::CheckSession& session, TFlkZorn200& flk) : session_(session) {
+  LiveCheck(base::RunContext& session, TFlkZorn200& flk) : session_(session) {
     session_.setLogicalControl(&flk);
   }
   ~LiveCheck() { session_.setLogicalControl(nullptr); }
@@ -43,46 +44,46 @@ class LiveCheck {
   LiveCheck& operator=(const LiveCheck&) = delete;
 
  private:
-  shell::CheckSession& session_;
+  base::RunContext& session_;
 };
 
-void checkPersonalFile(shell::CheckSession& session, nsi::ReferenceData& referenceData,
+void checkPersonalFile(base::RunContext& session, nsi::ReferenceData& referenceData,
                        const xml::Document& document, const std::string& fileName) {
   SessionJournal journal(session);
-  TFlkZorn200 flk("", shell::FileBaseName(fileName), &document, nullptr, referenceData.nsiPak(),
+  TFlkZorn200 flk("", base::FileBaseName(fileName), &document, nullptr, referenceData.nsiPak(),
                   progressOf(session), journal);
   const LiveCheck live(session, flk);
   flk.SetCurrentDateTime(platform::now());
   flk.ExecuteFLK();
 }
 
-void checkMainFile(shell::CheckSession& session, nsi::ReferenceData& referenceData,
+void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
                    const xml::Document& document, const std::string& fileName) {
-  const logic::PersonalTable persons = logic::LoadPersonalTable(shell::FindPersonalFile(fileName));
+  const logic::PersonalTable persons = logic::LoadPersonalTable(base::FindPersonalFile(fileName));
   SessionJournal journal(session);
-  TFlkZorn200 flk("", shell::FileBaseName(fileName), &document, &persons, referenceData.nsiPak(),
+  TFlkZorn200 flk("", base::FileBaseName(fileName), &document, &persons, referenceData.nsiPak(),
                   progressOf(session), journal);
   const LiveCheck live(session, flk);
   flk.InitVars();
   flk.SetRegionCode(9);
   flk.SetCurrentDateTime(platform::now());
   flk.SetIsInitSum(false);
-  flk.SetVTbl(&session.tblV);
+  flk.SetVTbl(&session.state().tblV);
   flk.ExecuteFLK();
-  session.FNumSluch = flk.GetSluchCount();
+  session.state().numSluch = flk.GetSluchCount();
 }
 
 }  // namespace
 
-void installLogicalRoads(shell::CheckSession& session, nsi::ReferenceData& referenceData) {
-  session.roads.checkPersonalFileLogically = [&referenceData](shell::CheckSession& run,
-                                                              const xml::Document& document,
-                                                              const std::string& fileName) {
+void installLogicalRoads(base::RunContext& session, nsi::ReferenceData& referenceData) {
+  session.hooks().roads.checkPersonalFileLogically = [&referenceData](base::RunContext& run,
+                                                                      const xml::Document& document,
+                                                                      const std::string& fileName) {
     checkPersonalFile(run, referenceData, document, fileName);
   };
-  session.roads.checkMainFileLogically = [&referenceData](shell::CheckSession& run,
-                                                          const xml::Document& document,
-                                                          const std::string& fileName) {
+  session.hooks().roads.checkMainFileLogically = [&referenceData](base::RunContext& run,
+                                                                  const xml::Document& document,
+                                                                  const std::string& fileName) {
     checkMainFile(run, referenceData, document, fileName);
   };
 }

@@ -3,8 +3,8 @@
 namespace flk::nsi {
 class ReferenceData;
 }
-namespace flk::shell {
-class CheckSession;
+namespace flk::base {
+class RunContext;
 }
 
 namespace flk::zorn200 {
@@ -13,6 +13,6 @@ namespace flk::zorn200 {
 // person loop) and checkMainFileLogically (a main file of a current version, with the persons of
 // its personal-data file and the staff table). The reference data must outlive the session; its
 // book set is taken at the time of each check.
-void installLogicalRoads(shell::CheckSession& session, nsi::ReferenceData& referenceData);
+void installLogicalRoads(base::RunContext& session, nsi::ReferenceData& referenceData);
 
 }  // namespace flk::zorn200

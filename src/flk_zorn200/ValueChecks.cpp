@@ -14,12 +14,12 @@
 
 // Format checks of simple element values against their catalogue row.
 namespace flk::zorn200 {
+
+using base::JournalCode;
 namespace {
 
 using logic::dateOf;
 
-const std::string k903 = "903";
-const std::string k904 = "904";
 const std::string kFormat = "Нарушение формата данных";
 const std::string kEmptyTag = "(Тег не заполнен)";
 
@@ -171,13 +171,14 @@ void TFlkZorn200::CheckInteger(xml::Node element, const logic::ElementRow& row) 
   if (tooLarge) {
     detail += " Превышено максимальное значение " + std::to_string(row.MAX_VAL);
   }
-  AddError(kFormat + detail + personalSuffix(), k903, "");
+  AddError(kFormat + detail + personalSuffix(), JournalCode::Format, "");
 }
 
 void TFlkZorn200::CheckText(xml::Node element, const logic::ElementRow& row) {
   const std::string text = xml::text(element);
   if (!validLength(text, row.MAX_LEN)) {
-    AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()) + personalSuffix(), k903, "");
+    AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()) + personalSuffix(),
+             JournalCode::Format, "");
   }
 }
 
@@ -185,13 +186,13 @@ void TFlkZorn200::reportNotInBook(const std::string& code, std::string_view book
   const std::string message = "Значение " + code + " не найдено в актуальном справочнике " +
                               std::string(book) +
                               (FIS_SLUCH_OTK ? ". По случаю имеются санкции." : ".");
-  AddError(message + personalSuffix(), k904, "");
+  AddError(message + personalSuffix(), JournalCode::Logic, "");
 }
 
 void TFlkZorn200::CheckIntegerCode(xml::Node element, const logic::ElementRow& row) {
   const std::string text = xml::text(element);
   if (!validInteger(text, row)) {
-    AddError(kFormat + lengthDetail(" N(", row.MAX_LEN, text.empty()), k903, "");
+    AddError(kFormat + lengthDetail(" N(", row.MAX_LEN, text.empty()), JournalCode::Format, "");
   } else if (!CodeInNsi(row.NSI, text)) {
     reportNotInBook(text, row.NSI);
   }
@@ -200,7 +201,7 @@ void TFlkZorn200::CheckIntegerCode(xml::Node element, const logic::ElementRow& r
 void TFlkZorn200::CheckTextCode(xml::Node element, const logic::ElementRow& row) {
   const std::string text = xml::text(element);
   if (!validLength(text, row.MAX_LEN)) {
-    AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()), k903, "");
+    AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()), JournalCode::Format, "");
   } else if (!CodeInNsi(row.NSI, text)) {
     reportNotInBook(text, row.NSI);
   }
@@ -219,7 +220,7 @@ void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) 
   }
   const std::string suffix = FFileType == fkPersonal ? "ID_PAC = " + FPatInfo.id_pac : "";
   if (!converted) {
-    AddError(kFormat + suffix, k903, "");
+    AddError(kFormat + suffix, JournalCode::Format, "");
   }
   if (value >= 0 || negativeAllowed) {
     std::string detail = row.MAX_LEN < 1 ? std::string()
@@ -228,21 +229,22 @@ void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) 
     if (text.empty() || value == 0) {
       detail += kEmptyTag;
     }
-    AddError(kFormat + detail + suffix, k903, "");
+    AddError(kFormat + detail + suffix, JournalCode::Format, "");
   } else {
-    AddError("Отрицательное значение" + suffix + " PR_NOV=" + FPatInfo.pr_nov, k903, "");
+    AddError("Отрицательное значение" + suffix + " PR_NOV=" + FPatInfo.pr_nov, JournalCode::Format,
+             "");
   }
 }
 
 void TFlkZorn200::CheckDate(xml::Node element) {
   const std::string text = xml::text(element);
   if (!dateForm(text)) {
-    AddError("Нарушение формата данных D" + personalSuffix(), k903, "");
+    AddError("Нарушение формата данных D" + personalSuffix(), JournalCode::Format, "");
     return;
   }
   const auto date = platform::parseIsoDate(text);
   if (!date || (FMaxDate != 0 && *date > FMaxDate)) {
-    AddError("Выход за границы даты реестра" + personalSuffix(), k904, "");
+    AddError("Выход за границы даты реестра" + personalSuffix(), JournalCode::Logic, "");
     return;
   }
   if (FFileType == fkPersonal) {
@@ -250,8 +252,8 @@ void TFlkZorn200::CheckDate(xml::Node element) {
   }
   const std::string_view name = element.name();
   const auto outOfPeriod = [this] {
-    AddError("Выход за границы отчетного периода " + platform::monthYearText(FSchetPeriod), k904,
-             "");
+    AddError("Выход за границы отчетного периода " + platform::monthYearText(FSchetPeriod),
+             JournalCode::Logic, "");
   };
   if (FPatInfo.pr_nov == "0" && name == "DATE_2" && *date < FSchetPeriod &&
       !(*date >= dateOf(2017, 12, 21) && *date <= dateOf(2017, 12, 31))) {
@@ -286,18 +288,18 @@ void TFlkZorn200::CheckServiceDates(xml::Node element, platform::DateTime date) 
   const platform::DateTime start = dateOr(enclosing, "DATE_1", dateOf(2001, 1, 1));
   const platform::DateTime end = dateOr(enclosing, "DATE_2", dateOf(2201, 1, 1));
   if (date < start || date > end) {
-    AddError("Выход за границы случая  (см. SLUCH->DATE_1, SLUCH->DATE_2)", k904, "");
+    AddError("Выход за границы случая  (см. SLUCH->DATE_1, SLUCH->DATE_2)", JournalCode::Logic, "");
   }
   if (std::string_view(element.name()) == "DATE_IN") {
     if (dateOr(service, "DATE_OUT", dateOf(2201, 1, 1)) < date) {
       AddError("Пересечение с DATE_OUT=" + xml::readString(service, "DATE_OUT") +
                    " (см. USL->DATE_IN, USL->DATE_OUT)",
-               k904, "");
+               JournalCode::Logic, "");
     }
   } else if (dateOr(service, "DATE_IN", dateOf(2001, 1, 1)) > date) {
     AddError("Пересечение с DATE_IN=" + xml::readString(service, "DATE_IN") +
                  " (см. USL->DATE_IN, USL->DATE_OUT)",
-             k904, "");
+             JournalCode::Logic, "");
   }
 }
 
@@ -305,12 +307,12 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
   static const platform::Regex kDiagnosisForm(R"(^[A-Z]{1}[0-9]{2}[.]{0,1}[0-9]{0,2}$)");
   const std::string code = xml::text(element);
   if (!validLength(code, 6)) {
-    AddError("Нарушение формата данных T(10)", k903, "");
+    AddError("Нарушение формата данных T(10)", JournalCode::Format, "");
     return;
   }
   const nsi::PNsiRecord entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("M001", code);
   if (entry == nullptr) {
-    AddError("Значение " + code + " не найдено в справочнике M001.", k904, "");
+    AddError("Значение " + code + " не найдено в справочнике M001.", JournalCode::Logic, "");
     return;
   }
   const xml::Node parent = element.parent();
@@ -326,19 +328,19 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
     if (!kDiagnosisForm.search(code)) {
       AddError(FIS_SLUCH_OTK ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
                              : "Диагноз " + code + " указан с ошибками.",
-               k904, "");
+               JournalCode::Logic, "");
     }
   } else {
     AddError("Указан недействующий код МКБ " + code + ". Способ оплаты " + std::to_string(payment),
-             k904, "");
+             JournalCode::Logic, "");
   }
 }
 
 void TFlkZorn200::CheckPolicy(xml::Node element, const logic::ElementRow& row) {
   const std::string text = xml::text(element);
   if (!validLength(text, row.MAX_LEN)) {
-    AddError("Нарушение формата данных " + lengthDetail(" T(", row.MAX_LEN, text.empty()), k903,
-             "");
+    AddError("Нарушение формата данных " + lengthDetail(" T(", row.MAX_LEN, text.empty()),
+             JournalCode::Format, "");
   }
 }
 

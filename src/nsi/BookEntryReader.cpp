@@ -10,7 +10,7 @@
 #include "nsi/ReferenceFiles.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::nsi {
 

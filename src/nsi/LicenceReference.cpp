@@ -5,7 +5,7 @@
 
 #include "nsi/LocalDatabase.h"
 #include "nsi/ReferenceFiles.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::nsi {
 

@@ -8,7 +8,7 @@
 
 #include "nsi/ReferenceFiles.h"
 #include "platform/TextEncoding.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::nsi {
 

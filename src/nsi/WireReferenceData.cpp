@@ -1,11 +1,12 @@
 #include "nsi/WireReferenceData.h"
 
-#include "shell/CheckSession.h"
+#include "base/RunHooks.h"
 
 namespace flk::nsi {
 
-void wireReferenceData(shell::CheckSession& session, ReferenceData& data) {
-  session.startup.loadReferenceData = [&data](shell::CheckSession& run) {
+void wireReferenceData(base::RunContext& session, ReferenceData& data) {
+  base::RunHooks& hooks = session.hooks();
+  hooks.startup.loadReferenceData = [&data](base::RunContext& run) {
     ReferenceLoadUi ui;
     ui.showMessage = [&run](std::string_view caption, std::string_view text) {
       run.host().showMessage(caption, text);
@@ -18,7 +19,7 @@ void wireReferenceData(shell::CheckSession& session, ReferenceData& data) {
     }
     return data.LoadReferenceData(run.programFolder(), ui);
   };
-  session.roads.reloadLicences = [&data](shell::CheckSession& /*run*/, const std::string& codeMo) {
+  hooks.roads.reloadLicences = [&data](base::RunContext& /*run*/, const std::string& codeMo) {
     data.ReloadK008(codeMo);
   };
 }

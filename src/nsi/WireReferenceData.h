@@ -2,8 +2,8 @@
 
 #include "nsi/ReferenceData.h"
 
-namespace flk::shell {
-class CheckSession;
+namespace flk::base {
+class RunContext;
 }
 
 namespace flk::nsi {
@@ -11,6 +11,6 @@ namespace flk::nsi {
 // Fills the session's start-up hook loadReferenceData (message boxes go to the host; the window
 // mode's progress goes to the host's progress) and the reading road reloadLicences, both working
 // on the given reference data, which must outlive the session.
-void wireReferenceData(shell::CheckSession& session, ReferenceData& data);
+void wireReferenceData(base::RunContext& session, ReferenceData& data);
 
 }  // namespace flk::nsi

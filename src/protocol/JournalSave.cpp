@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> reportWritten(shell::CheckSession& session, const fs::path& path,
+std::optional<fs::path> reportWritten(base::RunContext& session, const fs::path& path,
                                       bool written) {
   if (!written) {
     session.host().showMessage(kErrorCaption, writeFailureText(path));
@@ -20,7 +20,7 @@ std::optional<fs::path> reportWritten(shell::CheckSession& session, const fs::pa
 
 }  // namespace
 
-std::optional<fs::path> saveJournal(shell::CheckSession& session, const std::string& chosenName,
+std::optional<fs::path> saveJournal(base::RunContext& session, const std::string& chosenName,
                                     std::size_t filterIndex, const fs::path& registryArchivePath) {
   if (filterIndex >= kJournalSaveFilters.size()) {
     return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<fs::path> saveJournal(shell::CheckSession& session, const std::str
   const fs::path target = chosenName + filter.extension;
   switch (filter.format) {
     case JournalSaveFormat::Text:
-      return reportWritten(session, target, shell::writeJournalText(session.journal(), target));
+      return reportWritten(session, target, base::writeJournalText(session.journal(), target));
     case JournalSaveFormat::Workbook:
       return reportWritten(session, target, exportJournalWorkbook(session.journal(), target));
     case JournalSaveFormat::Xml:

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/CheckSession.h"
+#include "base/RunHooks.h"
 
 namespace flk::protocol {
 
@@ -32,7 +32,7 @@ inline constexpr std::size_t kJournalSaveDefaultFilter = 3;
 // The save command after the dialog: appends the filter's extension to the chosen name (also when
 // the name already ends with it) and writes the journal in the filter's form. The protocol archive
 // ignores the chosen name and goes beside the registry archive. Returns the file written.
-std::optional<std::filesystem::path> saveJournal(shell::CheckSession& session,
+std::optional<std::filesystem::path> saveJournal(base::RunContext& session,
                                                  const std::string& chosenName,
                                                  std::size_t filterIndex,
                                                  const std::filesystem::path& registryArchivePath);

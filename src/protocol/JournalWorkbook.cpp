@@ -14,7 +14,7 @@ constexpr std::size_t kRowsPerSheet = xls::kMaxSheetRows - 1;  // one row holds 
 
 std::vector<std::string> captionRow() {
   std::vector<std::string> captions;
-  for (const auto& column : shell::kJournalColumns) {
+  for (const auto& column : base::kJournalColumns) {
     captions.emplace_back(column.caption);
   }
   return captions;
@@ -30,7 +30,7 @@ std::string sheetName(std::size_t sheetIndex) {
 
 }  // namespace
 
-bool exportJournalWorkbook(const shell::ErrorJournal& journal, const std::filesystem::path& path) {
+bool exportJournalWorkbook(const base::ErrorJournal& journal, const std::filesystem::path& path) {
   std::vector<xls::Worksheet> sheets;
   const auto& rows = journal.rows();
   std::size_t next = 0;
@@ -40,7 +40,7 @@ bool exportJournalWorkbook(const shell::ErrorJournal& journal, const std::filesy
     sheet.rows.push_back(captionRow());
     const std::size_t end = std::min(rows.size(), next + kRowsPerSheet);
     for (; next < end; ++next) {
-      const auto cells = shell::journalCells(rows[next]);
+      const auto cells = base::journalCells(rows[next]);
       sheet.rows.emplace_back(cells.begin(), cells.end());
     }
   } while (next < rows.size());

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "shell/ErrorJournal.h"
+#include "base/ErrorJournal.h"
 
 namespace flk::protocol {
 
 // The journal as an Excel 97-2003 workbook: the grid's column captions in bold, then every row.
 // A journal longer than one worksheet holds continues on further sheets, each with the captions.
-bool exportJournalWorkbook(const shell::ErrorJournal& journal, const std::filesystem::path& path);
+bool exportJournalWorkbook(const base::ErrorJournal& journal, const std::filesystem::path& path);
 
 }  // namespace flk::protocol

@@ -18,20 +18,20 @@ enum class Presence {
 
 struct ViolationElement {
   const char* element;
-  std::string shell::JournalRow::*column;
+  std::string base::JournalRow::*column;
   Presence presence;
 };
 
 // Children of PR, in the order they are written.
 constexpr std::array<ViolationElement, 8> kViolationElements = {{
-    {"OSHIB", &shell::JournalRow::colOSHIB, Presence::NotEmpty},
-    {"FILENAME", &shell::JournalRow::colFILENAME, Presence::NotEmpty},
-    {"IM_POL", &shell::JournalRow::colELNAME, Presence::NotEmpty},
-    {"BASEL", &shell::JournalRow::colBLNAME, Presence::NotEmpty},
-    {"N_ZAP", &shell::JournalRow::colVALUE, Presence::MainFile},
-    {"IDCASE", &shell::JournalRow::colIDCASE, Presence::MainFile},
-    {"NUMUSL", &shell::JournalRow::colNUMUSL, Presence::MainFile},
-    {"COMMENT", &shell::JournalRow::colCOMMENT, Presence::Always},
+    {"OSHIB", &base::JournalRow::colOSHIB, Presence::NotEmpty},
+    {"FILENAME", &base::JournalRow::colFILENAME, Presence::NotEmpty},
+    {"IM_POL", &base::JournalRow::colELNAME, Presence::NotEmpty},
+    {"BASEL", &base::JournalRow::colBLNAME, Presence::NotEmpty},
+    {"N_ZAP", &base::JournalRow::colVALUE, Presence::MainFile},
+    {"IDCASE", &base::JournalRow::colIDCASE, Presence::MainFile},
+    {"NUMUSL", &base::JournalRow::colNUMUSL, Presence::MainFile},
+    {"COMMENT", &base::JournalRow::colCOMMENT, Presence::Always},
 }};
 
 // Control characters other than tab, line feed and carriage return cannot appear in an XML 1.0
@@ -53,11 +53,11 @@ void setElement(xml::Node parent, const char* element, std::string_view text) {
   xml::setText(xml::addChild(parent, element), xmlText(text));
 }
 
-bool isMainFileRow(const shell::JournalRow& row) {
+bool isMainFileRow(const base::JournalRow& row) {
   return row.colFILENAME.starts_with('H');
 }
 
-bool isWritten(const ViolationElement& element, const shell::JournalRow& row) {
+bool isWritten(const ViolationElement& element, const base::JournalRow& row) {
   switch (element.presence) {
     case Presence::NotEmpty:
       return !(row.*element.column).empty();
@@ -69,7 +69,7 @@ bool isWritten(const ViolationElement& element, const shell::JournalRow& row) {
   return false;
 }
 
-void addViolation(xml::Node root, const shell::JournalRow& row) {
+void addViolation(xml::Node root, const base::JournalRow& row) {
   const xml::Node violation = xml::addChild(root, "PR");
   for (const auto& element : kViolationElements) {
     if (isWritten(element, row)) {
@@ -80,7 +80,7 @@ void addViolation(xml::Node root, const shell::JournalRow& row) {
 
 }  // namespace
 
-std::unique_ptr<xml::Document> buildProtocolDocument(const shell::ErrorJournal& journal,
+std::unique_ptr<xml::Document> buildProtocolDocument(const base::ErrorJournal& journal,
                                                      std::string_view archiveName) {
   auto document = xml::createDocument("FLK_P");
   const xml::Node root = xml::rootElement(*document);

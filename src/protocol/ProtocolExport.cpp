@@ -5,7 +5,7 @@
 #include "protocol/ProtocolDocument.h"
 #include "protocol/ProtocolName.h"
 #include "protocol/WriteFailure.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::protocol {
 namespace {
@@ -31,9 +31,8 @@ bool selectsProtocolArchive(const fs::path& target, const fs::path& registryArch
 
 }  // namespace
 
-ProtocolExportResult exportProtocol(const shell::ErrorJournal& journal,
-                                    std::string_view archiveName, const fs::path& target,
-                                    const fs::path& registryArchivePath) {
+ProtocolExportResult exportProtocol(const base::ErrorJournal& journal, std::string_view archiveName,
+                                    const fs::path& target, const fs::path& registryArchivePath) {
   ProtocolExportResult result;
   if (archiveName.empty()) {
     return result;
@@ -54,10 +53,10 @@ ProtocolExportResult exportProtocol(const shell::ErrorJournal& journal,
   return result;
 }
 
-std::optional<fs::path> ExportGridToOMS(shell::CheckSession& session, const fs::path& fn,
+std::optional<fs::path> ExportGridToOMS(base::RunContext& session, const fs::path& fn,
                                         const fs::path& registryArchivePath) {
   const auto result =
-      exportProtocol(session.journal(), session.ArchiveName, fn, registryArchivePath);
+      exportProtocol(session.journal(), session.state().archiveName, fn, registryArchivePath);
   if (result.kind == Kind::Nothing) {
     return std::nullopt;
   }
@@ -66,7 +65,7 @@ std::optional<fs::path> ExportGridToOMS(shell::CheckSession& session, const fs::
     return std::nullopt;
   }
   if (result.kind == Kind::ProtocolArchive) {
-    session.FprotFLK = result.path.string();
+    session.state().protFlk = result.path.string();
     session.host().statusText(2, "Журнал сохранен в:" + result.path.string());
   }
   return result.path;

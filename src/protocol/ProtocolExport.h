@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/CheckSession.h"
-#include "shell/ErrorJournal.h"
+#include "base/ErrorJournal.h"
+#include "base/RunHooks.h"
 
 namespace flk::protocol {
 
@@ -25,8 +25,7 @@ struct ProtocolExportResult {
 // protocol archive beside the registry archive and serves only as that choice; so does a target
 // that is the registry archive itself, which is never overwritten. Any other target receives the
 // plain protocol document. Nothing is written while the archive name is empty.
-ProtocolExportResult exportProtocol(const shell::ErrorJournal& journal,
-                                    std::string_view archiveName,
+ProtocolExportResult exportProtocol(const base::ErrorJournal& journal, std::string_view archiveName,
                                     const std::filesystem::path& target,
                                     const std::filesystem::path& registryArchivePath);
 
@@ -34,7 +33,7 @@ ProtocolExportResult exportProtocol(const shell::ErrorJournal& journal,
 // the last protocol path (FprotFLK) and is named in the status bar; a failure is shown to the user.
 // Returns the file written.
 std::optional<std::filesystem::path> ExportGridToOMS(
-    shell::CheckSession& session, const std::filesystem::path& fn,
+    base::RunContext& session, const std::filesystem::path& fn,
     const std::filesystem::path& registryArchivePath);
 
 }  // namespace flk::protocol

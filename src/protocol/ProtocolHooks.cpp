@@ -6,13 +6,13 @@
 
 namespace flk::protocol {
 
-void installProtocolHooks(shell::CheckSession& session, PrintedProtocolSources sources) {
-  session.protocols.writePrintedProtocol =
-      [sources = std::move(sources)](shell::CheckSession& run, const std::filesystem::path& path) {
+void installProtocolHooks(base::RunContext& session, PrintedProtocolSources sources) {
+  session.hooks().protocols.writePrintedProtocol =
+      [sources = std::move(sources)](base::RunContext& run, const std::filesystem::path& path) {
         return ReportCreate(run, path, sources).ok;
       };
-  session.protocols.exportJournalWorkbook = [](shell::CheckSession& run,
-                                               const std::filesystem::path& path) {
+  session.hooks().protocols.exportJournalWorkbook = [](base::RunContext& run,
+                                                       const std::filesystem::path& path) {
     if (exportJournalWorkbook(run.journal(), path)) {
       return true;
     }

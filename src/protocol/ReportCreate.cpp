@@ -71,10 +71,10 @@ ReportResult ReportCreate(const fs::path& filename, const fs::path& workFolder,
   return result;
 }
 
-ReportResult ReportCreate(shell::CheckSession& session, const fs::path& filename,
+ReportResult ReportCreate(base::RunContext& session, const fs::path& filename,
                           const PrintedProtocolSources& sources) {
-  auto result = ReportCreate(filename, session.tmpFolder(), session.ArchiveName, session.FNumSluch,
-                             sources, platform::today());
+  auto result = ReportCreate(filename, session.tmpFolder(), session.state().archiveName,
+                             session.state().numSluch, sources, platform::today());
   if (!result.ok) {
     session.host().showMessage(kErrorCaption, result.error);
   }

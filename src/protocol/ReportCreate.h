@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/RunHooks.h"
 #include "platform/DateTime.h"
 #include "protocol/ReportVariables.h"
-#include "shell/CheckSession.h"
 
 namespace flk::protocol {
 
@@ -31,7 +31,7 @@ ReportResult ReportCreate(const std::filesystem::path& filename,
 
 // The same for the session's last run (work folder, archive name, case count), dated today.
 // A failure is shown to the user.
-ReportResult ReportCreate(shell::CheckSession& session, const std::filesystem::path& filename,
+ReportResult ReportCreate(base::RunContext& session, const std::filesystem::path& filename,
                           const PrintedProtocolSources& sources);
 
 // The report's save dialog.

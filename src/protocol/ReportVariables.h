@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/DateTime.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::protocol {
 

@@ -53,7 +53,7 @@ void FormatReading::readSL(xml::Node node) {
       {"DS2_N", &FormatReading::readDS2_N},     {"SANK", &FormatReading::readSANK},
       {"USL", &FormatReading::readUsl},
   };
-  session_.CurrentSumma = 0;
+  account_.currentSumma = 0;
   mesServiceCount_ = 0;
   BlockFormatTable* table = walkBlock(node, BlockKind::SL, kNested);
   if (table == nullptr) {
@@ -61,7 +61,7 @@ void FormatReading::readSL(xml::Node node) {
   }
   session_.SetCurrentNode(node);
   checkLicence(node, node.parent(), true);
-  ++session_.FNumSluch;
+  ++session_.state().numSluch;
   session_.SetCurrentNode(node);
   checkFLDREC(*table);
   CheckSlConsistency(node);
@@ -70,13 +70,13 @@ void FormatReading::readSL(xml::Node node) {
 void FormatReading::CheckSlConsistency(xml::Node sl) {
   const xml::Node enclosing = sl.parent();
   if (const auto sumM = amountOf(sl, "SUM_M", "")) {
-    session_.CheckTotalSumm += *sumM;
+    account_.checkTotalSumm += *sumM;
     const long long uslOk = integerText(xml::readString(enclosing, "USL_OK")).value_or(0);
-    if (*sumM != session_.CurrentSumma && uslOk == 0) {
+    if (*sumM != account_.currentSumma && uslOk == 0) {
       report("Сумма случая:" + platform::formatCurrency(*sumM) +
                  " не совпадает с суммой всех услуг:" +
-                 platform::formatCurrency(session_.CurrentSumma),
-             904);
+                 platform::formatCurrency(account_.currentSumma),
+             JournalCode::Logic);
     }
   } else {
     reportConversionFailure("SUM_M", xml::readString(sl, "SUM_M"));
@@ -89,12 +89,12 @@ void FormatReading::CheckSlConsistency(xml::Node sl) {
     report(
         "Не найден блок USL, при условии оказания МП по кодам 3 и 4, поле USL обязательно для "
         "заполнения",
-        904);
+        JournalCode::Logic);
   }
   const xml::Node versSpec = xml::nodeByName(sl, "VERS_SPEC");
   if (versSpec && xml::text(versSpec) != "V021") {
     session_.SetCurrentNode(versSpec);
-    report("Допускается использование только V021", 904);
+    report("Допускается использование только V021", JournalCode::Logic);
     session_.SetCurrentNode(sl);
   }
 }
@@ -112,7 +112,7 @@ void FormatReading::CheckZslReferral(xml::Node zsl) {
   for (const ReferralRule& rule : kReferralRules) {
     if (form == rule.FOR_POM && *uslOk >= rule.uslOkFrom && *uslOk <= rule.uslOkTo &&
         !xml::nodeByName(zsl, rule.element)) {
-      report(std::string(rule.text), 904);
+      report(std::string(rule.text), JournalCode::Logic);
     }
   }
 }
@@ -121,7 +121,7 @@ void FormatReading::checkLicence(xml::Node caseNode, xml::Node careNode, bool wi
   const std::string profil = xml::readString(caseNode, "PROFIL");
   const std::string uslOk = xml::readString(careNode, "USL_OK");
   const std::string vidpom = xml::readString(careNode, "VIDPOM");
-  const std::string key = session_.CODE_MO + "," + profil + "," + uslOk + "," + vidpom;
+  const std::string key = session_.state().codeMo + "," + profil + "," + uslOk + "," + vidpom;
   const nsi::TNsiPak* books = references_.nsiPak();
   const nsi::TNsi* licences = books == nullptr ? nullptr : books->book("K008");
   if (licences != nullptr && licences->isHaveVal(key)) {
@@ -131,22 +131,23 @@ void FormatReading::checkLicence(xml::Node caseNode, xml::Node careNode, bool wi
   if (withKind) {
     report("Отсутствует лицензия на оказание помощи по профилю " + profil +
                " для условий оказания " + uslOk + " и виду МП " + vidpom + " в случае " + idcase,
-           904);
+           JournalCode::Logic);
   } else {
     report("Отсутствует лицензия на оказание помощи по профилю " + profil +
                " для условий оказания " + uslOk + " в случае " + idcase,
-           904);
+           JournalCode::Logic);
   }
 }
 
 void FormatReading::readSluch(xml::Node node) {
   OS_SLUCHS.clear();
-  session_.CurrentSumma = 0;
+  account_.currentSumma = 0;
   mesServiceCount_ = 0;
   if (!reportEmptyBlock(node)) {
     BlockFormatTable& table = beginTable(BlockKind::SLUCH);
-    session_.xmLineBeforUsl = session_.xmline;
-    session_.IDCASE = static_cast<int>(integerText(xml::readString(node, "IDCASE")).value_or(0));
+    session_.state().position.lineBeforeService = session_.state().position.line;
+    session_.state().position.caseId =
+        static_cast<int>(integerText(xml::readString(node, "IDCASE")).value_or(0));
     int uslCount = 0;
     forEachElement(node, [&](xml::Node child) {
       const std::string_view name = child.name();
@@ -161,7 +162,7 @@ void FormatReading::readSluch(xml::Node node) {
     });
     const std::size_t row = record_.chekSluchTbl.size();
     record_.chekSluchTbl.push_back({});
-    record_.chekSluchTbl[row].ID_PAC = session_.ID_PAC;
+    record_.chekSluchTbl[row].ID_PAC = account_.idPac;
     record_.chekSluchTbl[row].USL_COUNT = uslCount;
     currentSluch_ = row;
     forEachElement(node, [&](xml::Node child) { checkElement(child, table); });
@@ -169,13 +170,13 @@ void FormatReading::readSluch(xml::Node node) {
     checkFLDREC(table);
     record_.chekSluchTbl[row].MES_COUNT = mesServiceCount_;
     currentSluch_.reset();
-    ++session_.xmline;
+    ++session_.state().position.line;
     session_.SetCurrentNode(node);
   }
   countLegacyCase(node);
   checkLicence(node, node, false);
   if (const auto sumv = amountOf(node, "SUMV", "")) {
-    session_.CheckTotalSumm += *sumv;
+    account_.checkTotalSumm += *sumv;
   } else {
     reportConversionFailure("SUMV", xml::readString(node, "SUMV"));
   }
@@ -184,9 +185,9 @@ void FormatReading::readSluch(xml::Node node) {
 void FormatReading::countLegacyCase(xml::Node sluch) {
   const long long uslOk = integerText(xml::readString(sluch, "USL_OK")).value_or(0);
   if (uslOk == 1 && !xml::nodeByName(sluch, "VID_HMP")) {
-    session_.FNumSluch += std::max(1, mesServiceCount_);
+    session_.state().numSluch += std::max(1, mesServiceCount_);
   } else {
-    ++session_.FNumSluch;
+    ++session_.state().numSluch;
   }
 }
 
@@ -219,7 +220,8 @@ void FormatReading::readPlainBlock(xml::Node node, BlockKind kind) {
 }
 
 void FormatReading::reportConversionFailure(std::string_view element, const std::string& value) {
-  report("Ошибка преобразования значения элемента " + std::string(element) + "=" + value, 904);
+  report("Ошибка преобразования значения элемента " + std::string(element) + "=" + value,
+         JournalCode::Logic);
 }
 
 }  // namespace flk::reading

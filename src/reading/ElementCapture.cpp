@@ -26,18 +26,19 @@ std::string personTitle(const std::string& fam, const std::string& im, const std
 }  // namespace
 
 void FormatReading::captureElement(const std::string& name, const std::string& value) {
-  if (currentPerson_ && !session_.CurrentFile.empty()) {
-    if (session_.CurrentFile.front() == 'L') {
+  if (currentPerson_ && !session_.state().position.file.empty()) {
+    if (session_.state().position.file.front() == 'L') {
       capturePerson(name, value);
-    } else if (session_.CurrentFile.front() == 'V' && (name == "ID_MED_R" || name == "DOLGNOST")) {
-      session_.tblV.set(*currentPerson_, name, value);
+    } else if (session_.state().position.file.front() == 'V' &&
+               (name == "ID_MED_R" || name == "DOLGNOST")) {
+      session_.state().tblV.set(*currentPerson_, name, value);
     }
   }
   otherCheck(value, name);
 }
 
 void FormatReading::capturePerson(const std::string& name, const std::string& value) {
-  shell::WorkTable& tblL = session_.tblL;
+  base::WorkTable& tblL = session_.state().tblL;
   const std::size_t row = *currentPerson_;
   if (name == "ID_PAC") {
     tblL.set(row, "ID_PAC", value);
@@ -54,7 +55,7 @@ void FormatReading::capturePerson(const std::string& name, const std::string& va
 }
 
 void FormatReading::capturePatronymic(const std::string& value) {
-  shell::WorkTable& tblL = session_.tblL;
+  base::WorkTable& tblL = session_.state().tblL;
   const std::size_t row = *currentPerson_;
   const xml::Node parent = session_.CurrentNode().parent();
   tblL.set(row, "OT", value);
@@ -80,15 +81,15 @@ void FormatReading::otherCheck(const std::string& nodVal, const std::string& nod
     const std::string parent = session_.CurrentNode().parent().name();
     if (parent == "SCHET") {
       if (nodName == "CODE_MO") {
-        session_.CODE_MO = nodVal;
+        session_.state().codeMo = nodVal;
       }
     } else if (parent == "PACIENT") {
       if (nodName == "ID_PAC") {
-        session_.ID_PAC = nodVal;
+        account_.idPac = nodVal;
       } else if (nodName == "NPOLIS") {
-        session_.FPolis = nodVal;
+        account_.polis = nodVal;
       } else if (nodName == "SPOLIS") {
-        session_.FSPolis = nodVal;
+        account_.sPolis = nodVal;
       }
     } else if (parent == "SLUCH" && currentSluch_) {
       captureCase(record_.chekSluchTbl[*currentSluch_], nodName, nodVal);
@@ -99,10 +100,10 @@ void FormatReading::otherCheck(const std::string& nodVal, const std::string& nod
 
 void FormatReading::captureCase(SluchRow& row, const std::string& name, const std::string& value) {
   if (row.NPOLIS.empty()) {
-    row.NPOLIS = session_.FPolis;
+    row.NPOLIS = account_.polis;
   }
   if (row.SPOLIS.empty()) {
-    row.SPOLIS = session_.FSPolis;
+    row.SPOLIS = account_.sPolis;
   }
   const auto number = integerText(value);
   if (name == "DATE_1") {

@@ -7,24 +7,25 @@
 
 namespace flk::reading {
 
-using shell::TReesterFlag;
+using base::TReesterFlag;
 
-FormatReading::FormatReading(shell::CheckSession& session, const nsi::ReferenceData& references)
+FormatReading::FormatReading(base::RunContext& session, const nsi::ReferenceData& references)
     : session_(session), references_(references) {}
 
 int FormatReading::periodKey() const {
-  return dateKey(session_.FReestrPeriod);
+  return dateKey(account_.reestrPeriod);
 }
 
 FormatContext FormatReading::formatContext() const {
   FormatContext context;
   context.period = periodKey();
-  context.version3 = session_.FIsVer3;
-  context.zArchive = !session_.ArchiveName.empty() &&
-                     std::toupper(static_cast<unsigned char>(session_.ArchiveName.front())) == 'Z';
-  context.pdfFile = session_.FReesterFlags.contains(TReesterFlag::rfPDF);
-  context.dispFile = session_.FReesterFlags.contains(TReesterFlag::rfDisp);
-  context.fromSmo = session_.F_From_SMO;
+  context.version3 = account_.isVer3;
+  context.zArchive =
+      !session_.state().archiveName.empty() &&
+      std::toupper(static_cast<unsigned char>(session_.state().archiveName.front())) == 'Z';
+  context.pdfFile = session_.state().reesterFlags.contains(TReesterFlag::rfPDF);
+  context.dispFile = session_.state().reesterFlags.contains(TReesterFlag::rfDisp);
+  context.fromSmo = session_.state().fromSmo;
   return context;
 }
 
@@ -38,12 +39,12 @@ bool FormatReading::reportEmptyBlock(xml::Node node) {
   if (hasElements(node)) {
     return false;
   }
-  report(std::string(kNoElements), 901);
+  report(std::string(kNoElements), JournalCode::Structure);
   return true;
 }
 
 void FormatReading::checkElement(xml::Node child, BlockFormatTable& table) {
-  ++session_.xmline;
+  ++session_.state().position.line;
   session_.SetCurrentNode(child);
   chekValue(child.name(), child.text().get(), table);
 }
@@ -55,7 +56,7 @@ BlockFormatTable* FormatReading::walkBlock(xml::Node node, BlockKind kind,
   }
   BlockFormatTable& table = beginTable(kind);
   forEachElement(node, [&](xml::Node child) {
-    ++session_.xmline;
+    ++session_.state().position.line;
     session_.SetCurrentNode(child);
     const std::string name = child.name();
     for (const NestedReader& reader : nested) {
@@ -74,20 +75,20 @@ void FormatReading::chekValue(const std::string& nodNam, const std::string& nodV
                               BlockFormatTable& classif) {
   BlockFormatTable::Row* row = classif.find(nodNam);
   if (row == nullptr) {
-    report(std::string(kUnknownElement) + nodNam, 901);
+    report(std::string(kUnknownElement) + nodNam, JournalCode::Structure);
     return;
   }
   try {
     runTypeCheck(nodNam, nodVal, *row->format);
   } catch (const std::exception&) {
-    report(std::string(kWrongFormat) + nodNam, 903);
+    report(std::string(kWrongFormat) + nodNam, JournalCode::Format);
     return;
   }
   ++row->FINDED;
   try {
     captureElement(nodNam, nodVal);
   } catch (const std::exception&) {
-    report(std::string(kWrongFormat) + nodNam, 903);
+    report(std::string(kWrongFormat) + nodNam, JournalCode::Format);
   }
 }
 
@@ -98,27 +99,32 @@ void FormatReading::checkFLDREC(const BlockFormatTable& classif) {
     }
     const std::string name(row.format->NAME);
     if (row.FINDED < 1) {
-      report("Отсутствует обязательное поле " + name, 9010);
+      report("Отсутствует обязательное поле " + name, JournalCode::ElementCount);
     } else if (!row.format->MULT && row.FINDED > 1) {
-      report("Элемент  " + name + " найден в блоке несколько раз", 9010);
+      report("Элемент  " + name + " найден в блоке несколько раз", JournalCode::ElementCount);
     }
   }
 }
 
 bool FormatReading::personalFile() const {
-  return !session_.CurrentFile.empty() && session_.CurrentFile.front() == 'L';
+  return !session_.state().position.file.empty() && session_.state().position.file.front() == 'L';
 }
 
 bool FormatReading::mainFileCapture() const {
-  if (session_.CurrentFile.empty()) {
+  if (session_.state().position.file.empty()) {
     return false;
   }
-  const char first = session_.CurrentFile.front();
+  const char first = session_.state().position.file.front();
   return first == 'H' || first == 'Q' || first == 'W' || first == 'Z';
 }
 
 bool FormatReading::archiveHasT() const {
-  return session_.ArchiveName.find('T') != std::string::npos;
+  return session_.state().archiveName.find('T') != std::string::npos;
+}
+
+void FormatReading::followHeader(const xml::Document& document) {
+  const xml::Node header = xml::nodeByName(xml::rootElement(document), "ZGLV");
+  account_.isVer3 = xml::readString(header, "VERSION") == "3.0";
 }
 
 }  // namespace flk::reading

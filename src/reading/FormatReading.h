@@ -9,25 +9,28 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/RunContext.h"
 #include "nsi/ReferenceData.h"
 #include "platform/Currency.h"
 #include "platform/Regex.h"
+#include "reading/AccountState.h"
 #include "reading/BlockFormatTable.h"
 #include "reading/BlockFormats.h"
 #include "reading/CheckTables.h"
-#include "shell/CheckSession.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::reading {
+
+using base::JournalCode;
 
 // The window's format reading of personal-data and staff files and of main registry files of the
 // versions "2.1" and "3.0": every element of a block is checked against the block's format table,
 // values are captured into the working tables, and each record ends with its relation checks.
-// Findings go to the session's journal. One object serves every run of a session; it borrows
-// the session and the reference data.
+// Findings go to the run's journal. One object serves every run of a session; it borrows the
+// run and the reference data, and keeps the account it follows.
 class FormatReading {
  public:
-  FormatReading(shell::CheckSession& session, const nsi::ReferenceData& references);
+  FormatReading(base::RunContext& session, const nsi::ReferenceData& references);
 
   // Person loop of a personal-data file: every PERS into tblL.
   void readPersonalFile(const xml::Document& document);
@@ -63,6 +66,9 @@ class FormatReading {
   void CheckZapRelations();
 
   const RecordTables& recordTables() const { return record_; }
+  const AccountState& account() const { return account_; }
+  // A run begins: the previous run's account is forgotten.
+  void beginRun() { account_ = {}; }
 
  private:
   // Type checks of chekValue; the row's limits come from the table.
@@ -110,6 +116,8 @@ class FormatReading {
   BlockFormatTable& beginTable(BlockKind kind);
   FormatContext formatContext() const;
 
+  // Takes the version of the file's header.
+  void followHeader(const xml::Document& document);
   void setRegistryPeriod(xml::Node schet);
   void CheckSlConsistency(xml::Node sl);
   void CheckZslReferral(xml::Node zsl);
@@ -133,13 +141,14 @@ class FormatReading {
   std::optional<std::size_t> personRow(const std::string& id) const;
   void indexPersonsAndStaff();
 
-  void report(const std::string& text, int code) { session_.writeLog(text, code); }
+  void report(const std::string& text, JournalCode code) { session_.writeLog(text, code); }
   bool personalFile() const;
   bool mainFileCapture() const;
   bool archiveHasT() const;
 
-  shell::CheckSession& session_;
+  base::RunContext& session_;
   const nsi::ReferenceData& references_;
+  AccountState account_;
 
   std::array<BlockFormatTable, kBlockKindCount> tables_;
   RecordTables record_;

@@ -4,21 +4,25 @@
 
 namespace flk::reading {
 
-std::shared_ptr<FormatReading> installReadingRoads(shell::CheckSession& session,
+std::shared_ptr<FormatReading> installReadingRoads(base::RunContext& session,
                                                    nsi::ReferenceData& references) {
   auto reading = std::make_shared<FormatReading>(session, references);
-  session.roads.readPersonalFile = [reading](shell::CheckSession&, const xml::Document& document) {
+  session.hooks().roads.readPersonalFile = [reading](base::RunContext&,
+                                                     const xml::Document& document) {
     reading->readPersonalFile(document);
   };
-  session.roads.readStaffFile = [reading](shell::CheckSession&, const xml::Document& document) {
+  session.hooks().roads.readStaffFile = [reading](base::RunContext&,
+                                                  const xml::Document& document) {
     reading->readStaffFile(document);
   };
-  session.roads.readMainFileFormat = [reading](shell::CheckSession&,
-                                               const xml::Document& document) {
+  session.hooks().roads.readMainFileFormat = [reading](base::RunContext&,
+                                                       const xml::Document& document) {
     reading->readMainFile(document);
   };
-  if (!session.roads.reloadLicences) {
-    session.roads.reloadLicences = [&references](shell::CheckSession&, const std::string& codeMo) {
+  session.hooks().roads.runStarted = [reading](base::RunContext&) { reading->beginRun(); };
+  if (!session.hooks().roads.reloadLicences) {
+    session.hooks().roads.reloadLicences = [&references](base::RunContext&,
+                                                         const std::string& codeMo) {
       references.ReloadK008(codeMo);
     };
   }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "base/RunHooks.h"
 #include "nsi/ReferenceData.h"
-#include "shell/CheckSession.h"
 
 namespace flk::reading {
 
@@ -13,7 +13,7 @@ class FormatReading;
 // personal-data and staff files and the format road of main files of versions "2.1" and "3.0";
 // also the licence reload before a main file when nothing else wired it. The reference data must
 // outlive the session. Returns the reader, which the roads share.
-std::shared_ptr<FormatReading> installReadingRoads(shell::CheckSession& session,
+std::shared_ptr<FormatReading> installReadingRoads(base::RunContext& session,
                                                    nsi::ReferenceData& references);
 
 }  // namespace flk::reading

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 // Messages shared by several readers and small text helpers of the format reading.
 namespace flk::reading {

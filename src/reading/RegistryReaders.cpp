@@ -7,29 +7,33 @@
 
 namespace flk::reading {
 
-using shell::TReesterFlag;
+using base::TReesterFlag;
 
 void FormatReading::readMainFile(const xml::Document& document) {
+  followHeader(document);
+  account_.totalSumma = 0;
+  account_.checkTotalSumm = 0;
+  account_.maxDate = 0;
   const xml::Node root = xml::rootElement(document);
   const std::size_t count = xml::containerCount(root);
   indexPersonsAndStaff();
   readHfile(document, 1, count == 0 ? 0 : count - 1);
-  session_.CurrentN_ZAP = 0;
-  if (session_.TotalSumma != session_.CheckTotalSumm && !session_.BreakChek &&
-      !session_.FReesterFlags.contains(TReesterFlag::rfPDF)) {
+  session_.state().position.record = 0;
+  if (account_.totalSumma != account_.checkTotalSumm && !session_.cancelled() &&
+      !session_.state().reesterFlags.contains(TReesterFlag::rfPDF)) {
     // An account-level finding: it points at the account's total.
     const xml::Node schet = xml::nodeByName(root, "SCHET");
     const xml::Node summav = xml::nodeByName(schet, "SUMMAV");
     session_.SetCurrentNode(summav ? summav : schet);
-    report("Общая сумма реестра:" + platform::formatCurrency(session_.TotalSumma) +
+    report("Общая сумма реестра:" + platform::formatCurrency(account_.totalSumma) +
                " не совпадает с суммой всех случаев:" +
-               platform::formatCurrency(session_.CheckTotalSumm),
-           904);
+               platform::formatCurrency(account_.checkTotalSumm),
+           JournalCode::Logic);
   }
 }
 
 void FormatReading::readHfile(const xml::Document& document, std::size_t first, std::size_t last) {
-  shell::CheckHost& host = session_.host();
+  base::CheckHost& host = session_.host();
   host.logLine("Обработка записей реестра");
   host.logLine("Найдено записей: " + std::to_string(last));
   std::size_t index = 0;
@@ -45,9 +49,9 @@ void FormatReading::readHfile(const xml::Document& document, std::size_t first, 
     if (position > last) {
       break;
     }
-    ++session_.xmline;
+    ++session_.state().position.line;
     session_.SetCurrentNode(child);
-    if (session_.BreakChek) {
+    if (session_.cancelled()) {
       break;
     }
     const std::string name = child.name();
@@ -57,7 +61,7 @@ void FormatReading::readHfile(const xml::Document& document, std::size_t first, 
       readZap(child);
       host.progress(static_cast<int>(position), static_cast<int>(last));
     } else {
-      report(std::string(kUnknownElement) + name, 901);
+      report(std::string(kUnknownElement) + name, JournalCode::Structure);
     }
     host.processEvents();
   }
@@ -79,10 +83,10 @@ void FormatReading::setRegistryPeriod(xml::Node schet) {
     start = platform::encodeDate(today.year, today.month, 1);
     report("Период реестра не определён: YEAR=" + xml::text(yearNode) +
                " MONTH=" + xml::text(monthNode) + ". Принят текущий месяц",
-           904);
+           JournalCode::Logic);
   }
-  session_.FReestrPeriod = *start;
-  session_.FMaxEndDate = platform::endOfMonth(*start);
+  account_.reestrPeriod = *start;
+  account_.maxEndDate = platform::endOfMonth(*start);
 }
 
 void FormatReading::readReestr(xml::Node node) {
@@ -91,14 +95,14 @@ void FormatReading::readReestr(xml::Node node) {
   if (table == nullptr) {
     return;
   }
-  session_.xmline += 4;
+  session_.state().position.line += 4;
   session_.SetCurrentNode(node);
   const auto summap = amountOf(node, "SUMMAP", "0");
   const auto summav = amountOf(node, "SUMMAV", "0");
   if (summap && summav && *summap > *summav) {
     report("Сумма принятая к оплате(" + platform::formatCurrency(*summap) +
                ") превышает сумму выставленную к оплате(" + platform::formatCurrency(*summav) + ")",
-           903);
+           JournalCode::Format);
   }
   checkFLDREC(*table);
 }
@@ -108,12 +112,13 @@ void FormatReading::readZap(xml::Node node) {
     return;
   }
   BlockFormatTable& table = beginTable(BlockKind::ZAP);
-  session_.CurrentN_ZAP = static_cast<int>(integerText(xml::readString(node, "N_ZAP")).value_or(0));
+  session_.state().position.record =
+      static_cast<int>(integerText(xml::readString(node, "N_ZAP")).value_or(0));
   record_.clear();
   currentSluch_.reset();
-  session_.ID_PAC.clear();
+  account_.idPac.clear();
   forEachElement(node, [&](xml::Node child) { checkElement(child, table); });
-  ++session_.xmline;
+  ++session_.state().position.line;
   forEachElement(node, [&](xml::Node child) {
     const std::string_view name = child.name();
     if (name == "PACIENT") {
@@ -131,7 +136,7 @@ void FormatReading::readZap(xml::Node node) {
   try {
     CheckZapRelations();
   } catch (const std::exception&) {
-    report("Нарушение структуры записи", 904);
+    report("Нарушение структуры записи", JournalCode::Logic);
   }
   checkFLDREC(table);
 }
@@ -142,10 +147,10 @@ void FormatReading::readPacient(xml::Node node) {
     return;
   }
   BlockFormatTable& table = beginTable(BlockKind::PACIENT);
-  session_.FPolis.clear();
-  session_.FSPolis.clear();
+  account_.polis.clear();
+  account_.sPolis.clear();
   forEachElement(node, [&](xml::Node child) { checkElement(child, table); });
-  ++session_.xmline;
+  ++session_.state().position.line;
   session_.SetCurrentNode(node);
   checkFLDREC(table);
 }

@@ -167,12 +167,12 @@ const std::array<CaseRule, 17> kCaseRules = {{
 void FormatReading::indexPersonsAndStaff() {
   personIndex_.clear();
   staffIds_.clear();
-  const shell::WorkTable& tblL = session_.tblL;
+  const base::WorkTable& tblL = session_.state().tblL;
   const int idColumn = tblL.columnIndex("ID_PAC");
   for (std::size_t row = 0; row < tblL.rowCount(); ++row) {
     personIndex_.emplace(tblL.cell(row, idColumn), row);
   }
-  const shell::WorkTable& tblV = session_.tblV;
+  const base::WorkTable& tblV = session_.state().tblV;
   const int staffColumn = tblV.columnIndex("ID_MED_R");
   for (std::size_t row = 0; row < tblV.rowCount(); ++row) {
     staffIds_.insert(tblV.cell(row, staffColumn));
@@ -185,8 +185,9 @@ std::optional<std::size_t> FormatReading::personRow(const std::string& id) const
 }
 
 void FormatReading::CheckZapRelations() {
-  if (!personRow(session_.ID_PAC)) {
-    report("Не найден идентификатор пациента: " + session_.ID_PAC + " в справочнике", 904);
+  if (!personRow(account_.idPac)) {
+    report("Не найден идентификатор пациента: " + account_.idPac + " в справочнике",
+           JournalCode::Logic);
   }
   for (const SluchRow& row : record_.chekSluchTbl) {
     checkCaseRelations(row);
@@ -204,8 +205,8 @@ void FormatReading::CheckZapRelations() {
 
 void FormatReading::checkCaseRelations(const SluchRow& row) {
   const auto person = personRow(row.ID_PAC);
-  const shell::WorkTable& tblL = session_.tblL;
-  if (periodKey() >= k20150601 && session_.CODE_MO != kNotIdentifiedMo) {
+  const base::WorkTable& tblL = session_.state().tblL;
+  if (periodKey() >= k20150601 && session_.state().codeMo != kNotIdentifiedMo) {
     std::string identity;
     if (row.DATE_2) {
       identity = trimmed(platform::toUpperText(trimmed(row.SPOLIS)) + " " +
@@ -214,7 +215,7 @@ void FormatReading::checkCaseRelations(const SluchRow& row) {
     }
     if (identificationDigest(identity) != GetStringValue(row.COMENT_P, "HASH")) {
       const std::string title = person ? tblL.get(*person, "TITLE") : std::string();
-      report("Пациент \"" + title + "\" не идентифицирован в ЦС ЕРЗ", 904);
+      report("Пациент \"" + title + "\" не идентифицирован в ЦС ЕРЗ", JournalCode::Logic);
     }
   }
   std::optional<platform::DateTime> personDR;
@@ -232,7 +233,7 @@ void FormatReading::checkCaseRelations(const SluchRow& row) {
                         personDR};
   for (const CaseRule& rule : kCaseRules) {
     if (rule.applies(facts)) {
-      report(rule.message(facts), 904);
+      report(rule.message(facts), JournalCode::Logic);
     }
   }
 }
@@ -242,19 +243,23 @@ void FormatReading::checkServiceDates(std::optional<platform::DateTime> DATE_1,
                                       std::optional<platform::DateTime> DATE_IN,
                                       std::optional<platform::DateTime> DATE_OUT) {
   if (DATE_IN && DATE_OUT && *DATE_IN > *DATE_OUT) {
-    report(conflict("DATE_IN=" + dateText(DATE_IN) + " > DATE_OUT=" + dateText(DATE_OUT)), 904);
+    report(conflict("DATE_IN=" + dateText(DATE_IN) + " > DATE_OUT=" + dateText(DATE_OUT)),
+           JournalCode::Logic);
   }
   if (DATE_IN && DATE_1 && *DATE_IN < *DATE_1) {
-    report(conflict("DATE_IN=" + dateText(DATE_IN) + " < DATE_1=" + dateText(DATE_1)), 904);
+    report(conflict("DATE_IN=" + dateText(DATE_IN) + " < DATE_1=" + dateText(DATE_1)),
+           JournalCode::Logic);
   }
   if (DATE_OUT && DATE_2 && *DATE_OUT > *DATE_2) {
-    report(conflict("DATE_OUT=" + dateText(DATE_OUT) + " > DATE_2=" + dateText(DATE_2)), 904);
+    report(conflict("DATE_OUT=" + dateText(DATE_OUT) + " > DATE_2=" + dateText(DATE_2)),
+           JournalCode::Logic);
   }
 }
 
 void FormatReading::checkStaff(const std::string& CODE_MD) {
   if (!staffIds_.contains(CODE_MD)) {
-    report("Не найден идентификатор медицинского работника: " + CODE_MD + " в справочнике", 904);
+    report("Не найден идентификатор медицинского работника: " + CODE_MD + " в справочнике",
+           JournalCode::Logic);
   }
 }
 
@@ -262,17 +267,19 @@ void FormatReading::checkPaidService(const UslRow& row) {
   checkServiceDates(row.DATE_1, row.DATE_2, row.DATE_IN, row.DATE_OUT);
   checkStaff(row.CODE_MD);
   if (!row.CODE_MES1.empty() && !row.CODE_USL.empty()) {
-    report(conflict("CODE_MES1=" + row.CODE_MES1 + "  CODE_USL=" + row.CODE_USL), 904);
+    report(conflict("CODE_MES1=" + row.CODE_MES1 + "  CODE_USL=" + row.CODE_USL),
+           JournalCode::Logic);
   }
   if (row.CODE_USL_TYPE == "1" && row.DS.starts_with("Z") && row.USL_OK != "3") {
-    report(conflict("CODE_USL=" + row.CODE_USL + " DS=" + row.DS + "USL_OK=" + row.USL_OK), 904);
+    report(conflict("CODE_USL=" + row.CODE_USL + " DS=" + row.DS + "USL_OK=" + row.USL_OK),
+           JournalCode::Logic);
   }
   if (row.CODE_USL_TYPE == "19" && record_.chekUslOtherTbl.size() < 2 && !isStomat(row.DOLGNOST)) {
     report(
         "При  указании обращения должно быть не менее двух посещений в блоке USL_OTHER. "
         "CODE_USL=" +
             row.CODE_USL + " USL_OTHER " + std::to_string(record_.chekUslOtherTbl.size()) + " шт.",
-        904);
+        JournalCode::Logic);
   }
 }
 

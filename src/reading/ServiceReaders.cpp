@@ -17,10 +17,11 @@ void FormatReading::readUsl(xml::Node node) {
     return;
   }
   BlockFormatTable& table = beginTable(BlockKind::USL);
-  session_.NUMUSL = static_cast<int>(integerText(xml::readString(node, "NUM")).value_or(0));
+  session_.state().position.service =
+      static_cast<int>(integerText(xml::readString(node, "NUM")).value_or(0));
   forEachElement(node, [&](xml::Node child) { checkElement(child, table); });
   CollectService(node);
-  ++session_.xmline;
+  ++session_.state().position.line;
   session_.SetCurrentNode(node);
   checkFLDREC(table);
   if (!xml::readString(node, "CODE_MES1").empty()) {
@@ -35,7 +36,7 @@ void FormatReading::readUslOther(xml::Node node) {
   BlockFormatTable& table = beginTable(BlockKind::USL_OTHER);
   forEachElement(node, [&](xml::Node child) { checkElement(child, table); });
   CollectService(node);
-  ++session_.xmline;
+  ++session_.state().position.line;
   session_.SetCurrentNode(node);
   checkFLDREC(table);
 }
@@ -63,7 +64,7 @@ void FormatReading::CollectService(xml::Node node) {
     row.CODE_USL_TYPE = referenceType("tblV001", row.CODE_USL);
     record_.chekUslOtherTbl.push_back(std::move(row));
   } else {
-    session_.CurrentSumma += *amount;
+    account_.currentSumma += *amount;
     UslRow row;
     row.USL_OK = xml::readString(currentFormat ? enclosing.parent() : enclosing, "USL_OK");
     row.DATE_1 = dateOf(enclosing, "DATE_1");
@@ -97,16 +98,17 @@ void FormatReading::checkOncologyService(xml::Node service, xml::Node enclosing)
       report(
           "При проведении лучевой или химиолучевой терапии (USL_TIP=3,4) обязательно заполнение "
           "поля \"Суммарная очаговая доза\" (ONK_SL/SOD)",
-          904);
+          JournalCode::Logic);
     }
     if (*uslTip == 1 && xml::nodeByName(onkUsl, "LUCH_TIP")) {
-      report("Поле \"Тип лучевой терапии\" (LUCH_TIP), не подлежит заполнению если USL_TIP=1", 904);
+      report("Поле \"Тип лучевой терапии\" (LUCH_TIP), не подлежит заполнению если USL_TIP=1",
+             JournalCode::Logic);
     }
     if (*uslTip != 1 && xml::nodeByName(onkUsl, "HIR_TIP")) {
       report(
           "Поле \"Тип хирургического лечения\" (HIR_TIP), не подлежит заполнению если USL_TIP "
           "не 1",
-          904);
+          JournalCode::Logic);
     }
   }
   const xml::Node napr = xml::nodeByName(service, "NAPR");
@@ -124,20 +126,20 @@ void FormatReading::checkOncologyService(xml::Node service, xml::Node enclosing)
         report(
             "В поле \"Метод диагностического исследования\" (MET_ISSL) стоят недопустимые "
             "значения",
-            904);
+            JournalCode::Logic);
       }
     } else {
       report(
           "При направлении на дообследование (NAPR_V=3) \"Метод диагностического исследования\" "
           "(MET_ISSL) обязательно для заполнения",
-          904);
+          JournalCode::Logic);
     }
   }
   if (metIssl && !xml::nodeByName(napr, "NAPR_USL")) {
     report(
         "Поле \"Медицинская услука (код), указанная в направлении\" (NAPR_USL) обязательно для "
         "заполнения при заполнении поля \"Метод диагностического исследования (MET_ISSL)",
-        904);
+        JournalCode::Logic);
   }
 }
 

@@ -61,7 +61,7 @@ void FormatReading::runTypeCheck(const std::string& name, const std::string& val
 void FormatReading::chekValueString(const std::string& name, const std::string& value,
                                     const FormatRow& row) {
   if (name == "EMAIL") {
-    session_.FEmail = value;
+    session_.state().email = value;
   }
   const bool emptyAllowed = mayBeEmptyInTArchive(name) && archiveHasT();
   if (checkTextFormat(value, row.MAXLEN, emptyAllowed)) {
@@ -69,52 +69,52 @@ void FormatReading::chekValueString(const std::string& name, const std::string& 
   }
   std::string suffix;
   if (personalFile() && currentPerson_) {
-    suffix = " Пациент:" + session_.tblL.get(*currentPerson_, "TITLE");
+    suffix = " Пациент:" + session_.state().tblL.get(*currentPerson_, "TITLE");
   }
-  report(std::string(kWrongFormat) + name + suffix, 903);
+  report(std::string(kWrongFormat) + name + suffix, JournalCode::Format);
 }
 
 void FormatReading::chekValueStringWithSpravname(const std::string& name, const std::string& value,
                                                  const FormatRow& row) {
   const nsi::MemTable* table = references_.NSInm(row.SPRAV);
   if (table == nullptr) {
-    report("Не найден справочник " + bookCode(row.SPRAV), 904);
+    report("Не найден справочник " + bookCode(row.SPRAV), JournalCode::Logic);
     return;
   }
   const bool tArchiveCode = mayBeEmptyInTArchive(name) && archiveHasT();
   const bool highTech = highTechService(name, session_.CurrentNode());
   if (value.empty() && !tArchiveCode && !highTech) {
-    report(std::string(kNoData), 904);
+    report(std::string(kNoData), JournalCode::Logic);
     return;
   }
   if (highTech) {
     return;
   }
   if (!checkTextFormat(value, row.MAXLEN, tArchiveCode)) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
     return;
   }
   if (tArchiveCode) {
     return;
   }
   if (!findTextInTable(value, table, row.SPRAVKEY)) {
-    report("Не найден код: " + value + " в справочнике " + bookCode(row.SPRAV), 904);
+    report("Не найден код: " + value + " в справочнике " + bookCode(row.SPRAV), JournalCode::Logic);
   }
 }
 
 void FormatReading::chekValueInt(const std::string& name, const std::string& value,
                                  const FormatRow& row) {
   if (value.empty()) {
-    report(std::string(kNoData), 903);
+    report(std::string(kNoData), JournalCode::Format);
     return;
   }
   if (value.size() > static_cast<std::size_t>(row.MAXLEN) || !logic::IsDigitsOnly(value)) {
-    report("Ошибочный формат элементa: " + name + "=" + value, 903);
+    report("Ошибочный формат элементa: " + name + "=" + value, JournalCode::Format);
     return;
   }
   const auto number = digitsValue(value);
   if (!number || !checkNumFormat(*number, row.MAXLEN, row.MAXVAL)) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
   }
 }
 
@@ -122,11 +122,11 @@ void FormatReading::chekValueIntWithSpravname(const std::string& name, const std
                                               const FormatRow& row) {
   const nsi::MemTable* table = references_.NSInm(row.SPRAV);
   if (table == nullptr) {
-    report("Не найден справочник " + bookCode(row.SPRAV), 904);
+    report("Не найден справочник " + bookCode(row.SPRAV), JournalCode::Logic);
     return;
   }
   if (value.empty()) {
-    report(std::string(kNoData), 904);
+    report(std::string(kNoData), JournalCode::Logic);
     return;
   }
   const auto number = integerText(value);
@@ -140,18 +140,18 @@ void FormatReading::chekValueIntWithSpravname(const std::string& name, const std
     throw ValueConversionError(name);
   }
   if (!checkNumFormat(*number, row.MAXLEN, row.MAXVAL)) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
     return;
   }
   if (!findTextInTable(value, table, row.SPRAVKEY)) {
-    report("Не найден код " + value + " в справочнике " + bookCode(row.SPRAV), 904);
+    report("Не найден код " + value + " в справочнике " + bookCode(row.SPRAV), JournalCode::Logic);
   }
 }
 
 void FormatReading::chekValueFloat(const std::string& name, const std::string& value,
                                    const FormatRow& row) {
   if (!checkFloatFormat(value, row.MAXLEN, row.MAXVAL)) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
     return;
   }
   if (name == "SUMMAV") {
@@ -159,25 +159,25 @@ void FormatReading::chekValueFloat(const std::string& name, const std::string& v
     if (!amount) {
       throw ValueConversionError(name);
     }
-    session_.TotalSumma = *amount;
+    account_.totalSumma = *amount;
   }
 }
 
 void FormatReading::chekValueDate(const std::string& name, const std::string& value) {
-  if (session_.maxDate != 0) {
+  if (account_.maxDate != 0) {
     const auto date = registryDate(value);
     if (!date) {
       throw ValueConversionError(name);
     }
-    if (*date > session_.maxDate && platform::decodeDate(session_.FReestrPeriod).month != 12) {
+    if (*date > account_.maxDate && platform::decodeDate(account_.reestrPeriod).month != 12) {
       report("Ошибочный формат элементa. " + name + "=" + platform::formatShortDate(*date) +
-                 " > DSCHET=" + platform::formatShortDate(session_.maxDate),
-             904);
+                 " > DSCHET=" + platform::formatShortDate(account_.maxDate),
+             JournalCode::Logic);
       return;
     }
   }
   if (!checkDateFormat(value, currentYear())) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
     return;
   }
   if (name == "DSCHET") {
@@ -185,9 +185,9 @@ void FormatReading::chekValueDate(const std::string& name, const std::string& va
     if (!date) {
       throw ValueConversionError(name);
     }
-    session_.maxDate = *date;
+    account_.maxDate = *date;
     if (*date > platform::now()) {
-      report(std::string(kWrongFormat) + name, 903);
+      report(std::string(kWrongFormat) + name, JournalCode::Format);
     }
   }
 }
@@ -196,21 +196,21 @@ void FormatReading::chekValueNovor(const std::string& name, const std::string& v
   // The length and the code's parts are two separate findings: a value that breaks both (an
   // empty one, or a long unreadable one) is reported twice.
   if (!checkTextFormat(value, 9)) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
   }
   if (!checkNovorFormat(value, currentYear())) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
   }
 }
 
 void FormatReading::chekValueDocs(const std::string& name, const std::string& value,
                                   const FormatRow& row) {
   if (value.empty()) {
-    report(std::string(kNoData), 903);
+    report(std::string(kNoData), JournalCode::Format);
     return;
   }
   if (!checkTextFormat(value, row.MAXLEN)) {
-    report(std::string(kWrongFormat) + name, 903);
+    report(std::string(kWrongFormat) + name, JournalCode::Format);
     return;
   }
   const xml::Node parent = session_.CurrentNode().parent();
@@ -224,19 +224,19 @@ void FormatReading::chekValueDocs(const std::string& name, const std::string& va
   const std::string wrong = "Ошибочный формат " + name + ": " + value + suffix;
   if (name == "INN") {
     if (!logic::CheckInn(value)) {
-      report(wrong, 904);
+      report(wrong, JournalCode::Logic);
     }
   } else if (name == "SNILS") {
     if (!logic::CheckSnils(value)) {
-      report(wrong, 904);
+      report(wrong, JournalCode::Logic);
     }
   } else if (name == "DOCSER" || name == "DOCNUM") {
     if (!documentMatchesMask(name, value)) {
-      report(wrong, 904);
+      report(wrong, JournalCode::Logic);
     }
   } else if (name == "NPOLIS") {
     if (VPOLIS == 3 && !logic::CheckEnp(value)) {
-      report("Ошибочный номер полиса: " + value + suffix, 904);
+      report("Ошибочный номер полиса: " + value + suffix, JournalCode::Logic);
     }
   }
 }
@@ -290,7 +290,7 @@ void FormatReading::chekNameValue(const std::string& name, const std::string& va
     }
     details += " ) ";
   }
-  report(std::string(kWrongFormat) + name + ": " + value + details, 903);
+  report(std::string(kWrongFormat) + name + ": " + value + details, JournalCode::Format);
 }
 
 bool FormatReading::findTextInTable(const std::string& findtxt, const nsi::MemTable* table,
@@ -300,7 +300,7 @@ bool FormatReading::findTextInTable(const std::string& findtxt, const nsi::MemTa
     if (const auto tbl = name.find("tbl"); tbl != std::string::npos) {
       name.erase(tbl, 3);
     }
-    report("Не инициирован справочник " + name, 904);
+    report("Не инициирован справочник " + name, JournalCode::Logic);
     return false;
   }
   const std::string_view key = referenceKeyField(*table, field);
@@ -308,9 +308,10 @@ bool FormatReading::findTextInTable(const std::string& findtxt, const nsi::MemTa
   if (!row) {
     return false;
   }
-  if (key == "ID_PODR" && table->text(*row, "MCOD") != session_.CODE_MO) {
-    report("LPU_POD не соответствует коду МО. LPU_POD=" + findtxt + " CODE_MO=" + session_.CODE_MO,
-           904);
+  if (key == "ID_PODR" && table->text(*row, "MCOD") != session_.state().codeMo) {
+    report("LPU_POD не соответствует коду МО. LPU_POD=" + findtxt +
+               " CODE_MO=" + session_.state().codeMo,
+           JournalCode::Logic);
   }
   return true;
 }

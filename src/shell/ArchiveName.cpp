@@ -32,9 +32,10 @@ bool isInsurerArchiveName(std::string_view archiveName) {
 
 bool CheckSession::checkArchiveName(const std::string& fileName) {
   const std::filesystem::path file(fileName);
-  ArchiveName = removeExtensionText(file.filename().string(), file.extension().string());
-  F_From_SMO = isInsurerArchiveName(ArchiveName);
-  return isValidArchiveName(ArchiveName);
+  state_.archiveName =
+      base::removeExtensionText(file.filename().string(), file.extension().string());
+  state_.fromSmo = isInsurerArchiveName(state_.archiveName);
+  return isValidArchiveName(state_.archiveName);
 }
 
 }  // namespace flk::shell

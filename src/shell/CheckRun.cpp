@@ -49,34 +49,27 @@ bool belongsToArchive(const std::string& rest, const std::string& archiveName) {
 }  // namespace
 
 void CheckSession::resetRunState() {
-  tblV.clear();
-  tblL.clear();
-  FEmail.clear();
-  FprotFLK.clear();
-  LastError.clear();
-  BreakChek = false;
-  FNumSluch = 0;
-  FMaxEndDate = 0;
-  // The account date of the previous run must not judge this run's personal-data file.
-  maxDate = 0;
-  F_From_SMO = false;
+  state_.tblV.clear();
+  state_.tblL.clear();
+  state_.email.clear();
+  state_.protFlk.clear();
+  lastError.clear();
+  breakChek = false;
+  state_.numSluch = 0;
+  state_.fromSmo = false;
   host_.progress(0, 0);
   host_.logLine("Начало проверки.");
   consoleLine("Начало проверки.");
   clearTMP();
   ClearJournal();
-  xmline = 0;
-  CurrentN_ZAP = 0;
-  IDCASE = 0;
-  NUMUSL = 0;
-  FReestrPeriod = 0;
-  TotalSumma = 0;
-  CheckTotalSumm = 0;
-  CurrentSumma = 0;
-  ArchiveName.clear();
-  CODE_MO.clear();
-  startTime = platform::now();
-  FReesterFlags.clear();
+  state_.position.clearRecord();
+  // The account of the previous run must not judge this run's files.
+  if (roads.runStarted) {
+    roads.runStarted(*this);
+  }
+  state_.archiveName.clear();
+  state_.codeMo.clear();
+  state_.reesterFlags.clear();
   SetCurrentNode({});
 }
 
@@ -87,28 +80,28 @@ void CheckSession::BeginCheck(const std::string& fileName) {
   }
   runStarted_ = true;
   if (!isUpdated) {
-    recordNodelessError(kNotUpdated, 0);
+    recordNodelessError(kNotUpdated, base::JournalCode::None);
     host_.showMessage("", kNotUpdated);
     return;
   }
   resetRunState();
   mainChek(fileName);
-  if (BreakChek) {
-    LastError = kCancelled;
-    CurrentN_ZAP = 0;
-    recordNodelessError(kCancelled, 0);
+  if (breakChek) {
+    lastError = kCancelled;
+    state_.position.record = 0;
+    recordNodelessError(kCancelled, base::JournalCode::None);
   }
 
-  const bool findings = !journal_.empty() || !LastError.empty();
+  const bool findings = !journal_.empty() || !lastError.empty();
   if (findings) {
-    if (FIsMassCheck && protocols.exportJournalWorkbook) {
-      protocols.exportJournalWorkbook(*this, FDirToProts / (ArchiveName + ".xls"));
+    if (isMassCheck && protocols.exportJournalWorkbook) {
+      protocols.exportJournalWorkbook(*this, dirToProts / (state_.archiveName + ".xls"));
     }
-  } else if (FIsMassCheck) {
+  } else if (isMassCheck) {
     if (protocols.writePrintedProtocol) {
-      protocols.writePrintedProtocol(*this, FDirToProts / (ArchiveName + ".pdf"));
+      protocols.writePrintedProtocol(*this, dirToProts / (state_.archiveName + ".pdf"));
     }
-  } else if (FisConsole) {
+  } else if (console_) {
     consoleLine("ФЛК успешно пройден");
   } else if (host_.askYesNo("Сохранить протокол?",
                             "Файл успешно прошел ФЛК. Сохранить протокол об успешном прохождении "
@@ -121,24 +114,24 @@ void CheckSession::BeginCheck(const std::string& fileName) {
       "Проверка закончена. Найдено ошибок: " + std::to_string(journal_.size());
   consoleLine(closing);
   host_.logLine(closing);
-  if (!LastError.empty()) {
-    host_.statusText(2, LastError);
+  if (!lastError.empty()) {
+    host_.statusText(2, lastError);
   }
 }
 
 void CheckSession::mainChek(const std::string& fileName) {
   clearTMP();
   if (!checkArchiveName(fileName)) {
-    LastError = kBadName;
-    recordNodelessError(kBadName, 9008);
+    lastError = kBadName;
+    recordNodelessError(kBadName, base::JournalCode::BadFileName);
     return;
   }
   if (checkArchive(fileName)) {
     checkFileList(tmpFolder_);
     return;
   }
-  LastError = kUnpackFailed;
-  recordNodelessError(kUnpackFailed, 9006);
+  lastError = kUnpackFailed;
+  recordNodelessError(kUnpackFailed, base::JournalCode::UnpackFailed);
 }
 
 bool CheckSession::checkArchive(const std::string& fileName) {
@@ -162,16 +155,17 @@ bool CheckSession::checkFileList(const std::filesystem::path& folder) {
   for (const auto& file : files) {
     const std::string name = file.filename().string();
     const std::string rest =
-        withoutFirstCharacter(removeExtensionText(name, file.extension().string()));
-    if (!belongsToArchive(rest, ArchiveName)) {
+        withoutFirstCharacter(base::removeExtensionText(name, file.extension().string()));
+    if (!belongsToArchive(rest, state_.archiveName)) {
       recordNodelessError(
-          "Имя файла:" + name + " не соответсвует имени архива. Проверка остановлена.", 9007);
+          "Имя файла:" + name + " не соответсвует имени архива. Проверка остановлена.",
+          base::JournalCode::ForeignFile);
       return false;
     }
   }
   if (files.size() != 2 && files.size() != 3) {
-    LastError = kFileCountDetail;
-    recordNodelessError(kFileCount, 9009);
+    lastError = kFileCountDetail;
+    recordNodelessError(kFileCount, base::JournalCode::FileCount);
     return false;
   }
 
@@ -179,30 +173,28 @@ bool CheckSession::checkFileList(const std::filesystem::path& folder) {
   const auto* personal = firstFile(files, [](char c) { return c == 'L'; });
   const auto* main = firstFile(files, [](char c) { return c != 'V' && c != 'L'; });
   bool goOn = true;
-  fIS_Reestr_File = false;
   for (const auto* file : {staff, personal}) {
     if (goOn && file != nullptr) {
       goOn = readXmlFile(file->filename().string());
     }
   }
   if (goOn && main != nullptr) {
-    fIS_Reestr_File = true;
     readXmlFile(main->filename().string());
   }
   return true;
 }
 
 void CheckSession::ButtonCancelClick() {
-  BreakChek = true;
+  breakChek = true;
   const std::lock_guard lock(flkMutex_);
-  if (FFlk != nullptr) {
-    FFlk->BreakFLK();
+  if (flk_ != nullptr) {
+    flk_->BreakFLK();
   }
 }
 
-void CheckSession::setLogicalControl(LogicalControl* flk) {
+void CheckSession::setLogicalControl(base::LogicalControl* control) {
   const std::lock_guard lock(flkMutex_);
-  FFlk = flk;
+  flk_ = control;
 }
 
 }  // namespace flk::shell

@@ -31,11 +31,9 @@ void removeAbandonedWorkFolders(const std::filesystem::path& tmpRoot) {
 
 }  // namespace
 
-CheckSession::CheckSession(CheckHost& host, std::filesystem::path programFolder, bool console)
-    : FisConsole(console),
-      tblL(makePersonsTable()),
-      tblV(makeStaffTable()),
-      host_(host),
+CheckSession::CheckSession(base::CheckHost& host, std::filesystem::path programFolder, bool console)
+    : host_(host),
+      console_(console),
       programFolder_(std::move(programFolder)),
       tmpFolder_(programFolder_ / "tmp" / std::to_string(getpid())) {}
 
@@ -49,9 +47,9 @@ bool CheckSession::FormCreate() {
   }
   if (answer == UpdateAnswer::Current) {
     isUpdated = true;
-  } else if (!FisConsole && host_.askYesNo("Выполнить обновление",
-                                           "Вышла новая версия утилиты ФЛК. Выполнить "
-                                           "обновление сейчас?")) {
+  } else if (!console_ && host_.askYesNo("Выполнить обновление",
+                                         "Вышла новая версия утилиты ФЛК. Выполнить "
+                                         "обновление сейчас?")) {
     if (startup.AutoUpdate) {
       startup.AutoUpdate();
     }
@@ -79,7 +77,7 @@ void CheckSession::ClearJournal() {
 }
 
 void CheckSession::consoleLine(std::string_view text) {
-  if (FisConsole) {
+  if (console_) {
     host_.consoleLine(text);
   }
 }
@@ -93,7 +91,7 @@ bool CheckSession::clearTMP() {
   return std::filesystem::create_directories(tmpFolder_, error) && !error;
 }
 
-void CheckSession::recordNodelessError(const std::string& text, int code) {
+void CheckSession::recordNodelessError(const std::string& text, base::JournalCode code) {
   SetCurrentNode({});
   writeLog(text, code);
 }

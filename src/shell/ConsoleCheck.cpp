@@ -43,17 +43,19 @@ void RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argu
   } catch (const std::exception& failure) {
     // The findings so far still reach the log, and no certificate is issued for a broken run.
     session.SetCurrentNode({});
-    session.writeLog(std::string("Проверка прервана ошибкой: ") + failure.what(), 0);
+    session.writeLog(std::string("Проверка прервана ошибкой: ") + failure.what(),
+                     base::JournalCode::None);
   }
   if (session.runStarted()) {
-    const std::string base = FileBaseName(parsed.archivePath);
+    const std::string baseName = base::FileBaseName(parsed.archivePath);
     if (session.journal().empty()) {
       if (session.protocols.writePrintedProtocol) {
-        session.protocols.writePrintedProtocol(session, parsed.resultFolder / (base + ".pdf"));
+        session.protocols.writePrintedProtocol(session, parsed.resultFolder / (baseName + ".pdf"));
       }
-    } else if (!writeJournalText(session.journal(), parsed.resultFolder / (base + ".log"))) {
+    } else if (!base::writeJournalText(session.journal(),
+                                       parsed.resultFolder / (baseName + ".log"))) {
       session.host().showMessage(
-          "Ошибка", "Не удалось записать " + (parsed.resultFolder / (base + ".log")).string());
+          "Ошибка", "Не удалось записать " + (parsed.resultFolder / (baseName + ".log")).string());
     }
   } else {
     session.host().showMessage("Ошибка", "Не указан архив для проверки");

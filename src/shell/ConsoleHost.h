@@ -2,18 +2,18 @@
 
 #include <iosfwd>
 
-#include "shell/CheckHost.h"
+#include "base/CheckHost.h"
 
 namespace flk::shell {
 
 // The console face: console lines on standard output, message boxes on standard error.
-class ConsoleHost : public CheckHost {
+class ConsoleHost : public base::CheckHost {
  public:
   ConsoleHost(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   void consoleLine(std::string_view text) override;
   void logLine(std::string_view) override {}
-  void journalRowAdded(const JournalRow&) override {}
+  void journalRowAdded(const base::JournalRow&) override {}
   void journalCleared() override {}
   void progress(int, int) override {}
   void statusText(int, std::string_view) override {}

@@ -28,52 +28,52 @@ std::optional<int> childInteger(xml::Node node, const char* childName) {
 
 }  // namespace
 
-void CheckSession::writeLog(const std::string& text, int OSHIB, const LogicalControl* AFlk,
-                            const std::string& ACodest) {
+void CheckSession::writeLog(const std::string& text, base::JournalCode code,
+                            const base::LogicalControl* control, const std::string& ruleCode) {
   consoleLine(text);
 
   std::string serviceNumber;
-  for (xml::Node node = FCurrentNode; node && node.parent(); node = node.parent()) {
+  for (xml::Node node = currentNode_; node && node.parent(); node = node.parent()) {
     const std::string_view nodeName = node.name();
     if (nodeName == "ZAP") {
       const auto number = childInteger(node, "N_ZAP");
       if (!number) {
         break;
       }
-      CurrentN_ZAP = *number;
+      state_.position.record = *number;
     } else if (nodeName == "Z_SL") {
       const auto number = childInteger(node, "IDCASE");
       if (!number) {
         break;
       }
-      IDCASE = *number;
+      state_.position.caseId = *number;
     } else if (nodeName == "USL") {
       serviceNumber = xml::readString(node, "IDSERV");
     }
   }
 
-  JournalRow& row = journal_.append();
+  base::JournalRow& row = journal_.append();
   row.colN = std::to_string(journal_.size());
   row.colCOMMENT = text;
-  if (AFlk == nullptr || !AFlk->isPersonalDataFile()) {
-    row.colVALUE = std::to_string(CurrentN_ZAP);
-    row.colNUMUSL = AFlk != nullptr ? serviceNumber : std::to_string(NUMUSL);
-    row.colIDCASE = std::to_string(IDCASE);
+  if (control == nullptr || !control->isPersonalDataFile()) {
+    row.colVALUE = std::to_string(state_.position.record);
+    row.colNUMUSL = control != nullptr ? serviceNumber : std::to_string(state_.position.service);
+    row.colIDCASE = std::to_string(state_.position.caseId);
   }
-  row.colOSHIB = ACodest.empty() ? std::to_string(OSHIB) : ACodest;
-  row.colLine = xmline;
-  if (FCurrentNode) {
-    if (std::string_view(FCurrentNode.name()) == "NPOLIS") {
-      row.colLine = xmline - 5;
+  row.colOSHIB = ruleCode.empty() ? base::journalCodeText(code) : ruleCode;
+  row.colLine = state_.position.line;
+  if (currentNode_) {
+    if (std::string_view(currentNode_.name()) == "NPOLIS") {
+      row.colLine = state_.position.line - 5;
     }
-    const xml::Node parent = FCurrentNode.parent();
+    const xml::Node parent = currentNode_.parent();
     if (std::string_view(parent.name()) == "SLUCH") {
-      row.colLine = xmLineBeforUsl;
+      row.colLine = state_.position.lineBeforeService;
     }
     row.colBLNAME = parent.name();
-    row.colFILENAME = CurrentFile;
-    row.colELNAME = FCurrentNode.name();
-    row.colVALFIELD = xml::text(FCurrentNode);
+    row.colFILENAME = state_.position.file;
+    row.colELNAME = currentNode_.name();
+    row.colVALFIELD = xml::text(currentNode_);
   }
   host_.journalRowAdded(row);
 }

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "shell/CheckHost.h"
+#include "base/CheckHost.h"
 
 namespace flk::shell {
 
 // A host that remembers everything it is told, for tests.
-class RecordingHost : public CheckHost {
+class RecordingHost : public base::CheckHost {
  public:
   void consoleLine(std::string_view text) override { console.emplace_back(text); }
   void logLine(std::string_view text) override { log.emplace_back(text); }
-  void journalRowAdded(const JournalRow& row) override { rows.push_back(row); }
+  void journalRowAdded(const base::JournalRow& row) override { rows.push_back(row); }
   void journalCleared() override { rows.clear(); }
   void progress(int position, int maximum) override;
   void statusText(int panel, std::string_view text) override;
@@ -22,7 +22,7 @@ class RecordingHost : public CheckHost {
 
   std::vector<std::string> console;
   std::vector<std::string> log;
-  std::vector<JournalRow> rows;
+  std::vector<base::JournalRow> rows;
   std::vector<std::string> messages;   // "caption|text"
   std::vector<std::string> questions;  // "caption|text"
   std::vector<std::string> status;     // "panel|text"

@@ -18,16 +18,17 @@ class CurrentNodeGuard {
 }  // namespace
 
 bool CheckSession::readXmlFile(const std::string& fileName) {
-  if (BreakChek) {
+  if (breakChek) {
     return true;
   }
-  FReesterFlags.clear();
+  state_.reesterFlags.clear();
   const auto path = tmpFolder_ / fileName;
-  CurrentFile = FileBaseName(fileName);
+  state_.position.file = base::FileBaseName(fileName);
   const auto loaded = xml::loadDocument(path);
   if (!loaded.document) {
-    LastError = "Не удалось прочитать файл " + fileName;
-    recordNodelessError("Не удалось прочитать файл " + fileName + ": " + loaded.error, 901);
+    lastError = "Не удалось прочитать файл " + fileName;
+    recordNodelessError("Не удалось прочитать файл " + fileName + ": " + loaded.error,
+                        base::JournalCode::Structure);
     return false;
   }
   const xml::Document& document = *loaded.document;
@@ -38,33 +39,32 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   const std::string date = xml::readString(header, "DATE");
   const std::string headerFileName = xml::readString(header, "FILENAME");
 
-  host_.logLine(CurrentFile);
+  host_.logLine(state_.position.file);
   host_.logLine("VERSION " + version);
   if (xml::nodeByName(header, "DATE")) {
     host_.logLine("DATE " + date);
   }
   host_.logLine("FILENAME " + headerFileName);
-  FVersionRee = version;
-  FIsVer3 = version == "3.0";
-  consoleLine(CurrentFile);
+  consoleLine(state_.position.file);
   consoleLine("VERSION " + version);
   consoleLine("DATE " + date);
   consoleLine("FILENAME " + headerFileName);
 
-  if (CurrentFile != headerFileName) {
-    LastError = "Недопустимое имя файла *.xml";
-    recordNodelessError("Недопустимое имя файла: " + CurrentFile, 9008);
+  if (state_.position.file != headerFileName) {
+    lastError = "Недопустимое имя файла *.xml";
+    recordNodelessError("Недопустимое имя файла: " + state_.position.file,
+                        base::JournalCode::BadFileName);
     return true;
   }
 
   const std::string referredFile = xml::readString(header, "FILENAME_1");
-  TReesterFlag flag{};
-  const char firstLetter = CurrentFile.empty() ? '\0' : CurrentFile.front();
-  if (flagOfFirstLetter(firstLetter, flag)) {
-    FReesterFlags.include(flag);
+  base::TReesterFlag flag{};
+  const char firstLetter = state_.position.file.empty() ? '\0' : state_.position.file.front();
+  if (base::flagOfFirstLetter(firstLetter, flag)) {
+    state_.reesterFlags.include(flag);
   }
 
-  if (!referredFile.empty() && referredFile != CurrentFile) {
+  if (!referredFile.empty() && referredFile != state_.position.file) {
     if (firstLetter == 'L') {
       if (roads.readPersonalFile) {
         roads.readPersonalFile(*this, document);
@@ -79,18 +79,14 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   }
 
   host_.progress(0, static_cast<int>(xml::containerCount(root)) - 1);
-  TotalSumma = 0;
-  CheckTotalSumm = 0;
-  maxDate = 0;
-  predZap = 0;
-  elapsedTime = platform::now();
   const xml::Node account = xml::nodeByName(root, "SCHET");
   if (account) {
     if (roads.reloadLicences) {
       roads.reloadLicences(*this, xml::readString(account, "CODE_MO"));
     }
-  } else if (!FReesterFlags.contains(TReesterFlag::rfPers)) {
-    writeLog("Отсутсвует обязательный блок SCHET, дальнейшая проверка невозможна", 904);
+  } else if (!state_.reesterFlags.contains(base::TReesterFlag::rfPers)) {
+    writeLog("Отсутсвует обязательный блок SCHET, дальнейшая проверка невозможна",
+             base::JournalCode::Logic);
     return true;
   }
   host_.statusText(0, "");

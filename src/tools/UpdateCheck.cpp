@@ -15,16 +15,16 @@ std::string updaterFileName() {
 #endif
 }
 
-shell::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
-                                 const std::string& programVersion, shell::CheckHost& host,
-                                 const UpdateCheckOptions& options) {
+base::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
+                                const std::string& programVersion, base::CheckHost& host,
+                                const UpdateCheckOptions& options) {
   const auto answerFile = programFolder / "version";
   const auto updater = programFolder / updaterFileName();
   std::error_code ignored;
   std::filesystem::remove(answerFile, ignored);
   if (!std::filesystem::exists(updater)) {
     host.showMessage("Ошибка", "Отсутсвует модуль обновления");
-    return shell::UpdateAnswer::EndProgram;
+    return base::UpdateAnswer::EndProgram;
   }
   if (platform::startProgram(updater, {"/getver"}, programFolder, true)) {
     for (int poll = 0; poll < options.polls; ++poll) {
@@ -38,15 +38,15 @@ shell::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
         if (!release.empty() && release.back() == '\r') {
           release.pop_back();
         }
-        return release == programVersion ? shell::UpdateAnswer::Current
-                                         : shell::UpdateAnswer::OutOfDate;
+        return release == programVersion ? base::UpdateAnswer::Current
+                                         : base::UpdateAnswer::OutOfDate;
       }
       std::this_thread::sleep_for(options.pollInterval);
       host.processEvents();
     }
   }
   host.showMessage("Ошибка", "Не удалось получить текущую версию программы");
-  return shell::UpdateAnswer::EndProgram;
+  return base::UpdateAnswer::EndProgram;
 }
 
 void AutoUpdate(const std::filesystem::path& programFolder) {

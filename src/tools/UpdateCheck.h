@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/CheckHost.h"
-#include "shell/CheckSession.h"
+#include "base/CheckHost.h"
+#include "base/RunHooks.h"
 
 namespace flk::tools {
 
@@ -19,9 +19,9 @@ struct UpdateCheckOptions {
 
 // Asks the updater beside the program for the current release and compares it with the running
 // version as text. Messages go to the host; EndProgram when the program cannot go on.
-shell::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
-                                 const std::string& programVersion, shell::CheckHost& host,
-                                 const UpdateCheckOptions& options = {});
+base::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
+                                const std::string& programVersion, base::CheckHost& host,
+                                const UpdateCheckOptions& options = {});
 
 // Starts the updater visibly to perform the update; the caller then ends the program.
 void AutoUpdate(const std::filesystem::path& programFolder);

@@ -7,7 +7,7 @@
 #include "flk/CaseChecksum.h"
 #include "flk/Crc32.h"
 #include "platform/TextEncoding.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::logic {
 namespace {

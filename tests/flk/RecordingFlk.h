@@ -36,9 +36,10 @@ class RecordingFlk : public TFlk {
   bool ExecuteFLK() override { return true; }
   std::string GetProgress() const override { return {}; }
   std::uint8_t ReturnFileType(const std::string&) const override { return 0; }
-  void AddError(const std::string& msg, const std::string& code,
+  void AddError(const std::string& msg, base::JournalCode code,
                 const std::string& ACodest) override {
-    findings.push_back({msg, code, ACodest, CurrentNode() ? CurrentNode().name() : ""});
+    findings.push_back(
+        {msg, base::journalCodeText(code), ACodest, CurrentNode() ? CurrentNode().name() : ""});
   }
   std::string ReturnSLCheckSum(xml::Node) const override { return {}; }
   bool isPersonalDataFile() const override { return false; }

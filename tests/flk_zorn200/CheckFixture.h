@@ -26,10 +26,10 @@ struct Row {
 class RecordingJournal : public FlkJournal {
  public:
   void SetCurrentNode(xml::Node node) override { node_ = node; }
-  void writeLog(const std::string& text, int OSHIB, const shell::LogicalControl*,
+  void writeLog(const std::string& text, base::JournalCode code, const base::LogicalControl*,
                 const std::string& ACodest) override {
-    rows.push_back(
-        {text, OSHIB, ACodest, node_ ? node_.name() : "", node_ ? xml::path(node_) : ""});
+    rows.push_back({text, base::journalCodeNumber(code), ACodest, node_ ? node_.name() : "",
+                    node_ ? xml::path(node_) : ""});
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> result;

@@ -30,7 +30,7 @@ class GeneratedArchiveTest : public testing::Test {
     const gen::WrittenArchive written = gen::writeSampleArchive(folder_ / "in", options);
     session_.BeginCheck(written.archive.string());
     std::vector<std::string> rows;
-    for (const shell::JournalRow& row : session_.journal().rows()) {
+    for (const base::JournalRow& row : session_.journal().rows()) {
       rows.push_back(row.colELNAME + " " + row.colCOMMENT);
     }
     return rows;
@@ -66,7 +66,7 @@ TEST_P(CleanArchiveTest, ChecksWithoutRows) {
   options.seed = 7;
   EXPECT_EQ(check(options), std::vector<std::string>{});
   // The main file went through the logical check: every record's case was counted.
-  EXPECT_EQ(session_.FNumSluch, options.records);
+  EXPECT_EQ(session_.state().numSluch, options.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(

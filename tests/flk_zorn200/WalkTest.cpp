@@ -227,8 +227,8 @@ TEST_F(WalkTest, ProgressPerRecord) {
 TEST_F(WalkTest, BlankMessageOrCodeWritesNoRow) {
   load(validRegistry());
   check();
-  flk_->AddError("  ", "904", "");
-  flk_->AddError("text", " ", "");
+  flk_->AddError("  ", base::JournalCode::Logic, "");
+  flk_->AddError("text", base::JournalCode::None, "");
   EXPECT_TRUE(journal_.rows.empty());
   EXPECT_EQ(flk_->NumOshib(), 0);
 }

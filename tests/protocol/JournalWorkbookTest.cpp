@@ -73,12 +73,12 @@ TEST(JournalWorkbook, CaptionsAndEveryRowWithCyrillicIntact) {
   EXPECT_EQ(book.sheetName(0), "Журнал");
   const auto [rows, columns] = book.select(0);
   EXPECT_EQ(rows, journal.size() + 1);
-  EXPECT_EQ(columns, shell::kJournalColumns.size());
-  for (unsigned short column = 0; column < shell::kJournalColumns.size(); ++column) {
-    EXPECT_EQ(book.text(0, column), shell::kJournalColumns[column].caption);
+  EXPECT_EQ(columns, base::kJournalColumns.size());
+  for (unsigned short column = 0; column < base::kJournalColumns.size(); ++column) {
+    EXPECT_EQ(book.text(0, column), base::kJournalColumns[column].caption);
   }
   for (unsigned row = 0; row < journal.size(); ++row) {
-    const auto cells = shell::journalCells(journal[row]);
+    const auto cells = base::journalCells(journal[row]);
     for (unsigned short column = 0; column < cells.size(); ++column) {
       EXPECT_EQ(book.text(row + 1, column), cells[column].empty() ? "<null>" : cells[column])
           << row << ":" << column;
@@ -89,7 +89,7 @@ TEST(JournalWorkbook, CaptionsAndEveryRowWithCyrillicIntact) {
 
 TEST(JournalWorkbook, EmptyJournalHasItsCaptions) {
   const flk::test::TempFolder folder;
-  ASSERT_TRUE(exportJournalWorkbook(shell::ErrorJournal{}, folder / "empty.xls"));
+  ASSERT_TRUE(exportJournalWorkbook(base::ErrorJournal{}, folder / "empty.xls"));
   FreexlBook book(folder / "empty.xls");
   ASSERT_TRUE(book.ok());
   EXPECT_EQ(book.select(0).first, 1u);
@@ -118,7 +118,7 @@ TEST(BiffWorkbook, LargeStringTableReadsBack) {
 // file header can map alone (more than 109 FAT sectors).
 TEST(JournalWorkbook, JournalLongerThanASheetContinuesOnTheNext) {
   const flk::test::TempFolder folder;
-  shell::ErrorJournal journal;
+  base::ErrorJournal journal;
   constexpr unsigned kRows = 70000;
   for (unsigned i = 0; i < kRows; ++i) {
     auto& row = journal.append();

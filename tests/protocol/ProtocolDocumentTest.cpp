@@ -98,7 +98,7 @@ TEST(ProtocolDocument, CharactersXmlForbidsBecomeQuestionMarks) {
       {"a\tb\nc", "a\tb\nc"},
   };
   for (const auto& [comment, expected] : cases) {
-    shell::ErrorJournal journal;
+    base::ErrorJournal journal;
     auto& row = journal.append();
     row.colFILENAME = "HM010001T09001_240101";
     row.colOSHIB = "904";
@@ -115,7 +115,7 @@ TEST(ProtocolDocument, CharactersXmlForbidsBecomeQuestionMarks) {
 }
 
 TEST(ProtocolDocument, EmptyJournalGivesNamesOnly) {
-  const auto document = buildProtocolDocument(shell::ErrorJournal{}, "DPM010001T09001_240101");
+  const auto document = buildProtocolDocument(base::ErrorJournal{}, "DPM010001T09001_240101");
   const xml::Node root = xml::rootElement(*document);
   EXPECT_EQ(childNames(root), (Names{"FNAME", "FNAME_I"}));
   EXPECT_EQ(xml::readString(root, "FNAME"), "DPM010001T09001_240101");

@@ -5,6 +5,7 @@
 #include "TestFolders.h"
 #include "protocol/JournalSave.h"
 #include "protocol/ProtocolExport.h"
+#include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
 namespace flk::protocol {
@@ -53,7 +54,7 @@ class ProtocolExportTest : public ::testing::Test {
 
   flk::test::TempFolder inbox;
   flk::test::TempFolder elsewhere;
-  shell::ErrorJournal journal = test::sampleJournal();
+  base::ErrorJournal journal = test::sampleJournal();
 };
 
 TEST_F(ProtocolExportTest, OmsTargetWritesTheProtocolArchiveBesideTheRegistry) {
@@ -132,8 +133,8 @@ TEST_F(ProtocolExportTest, NothingBeforeARegistryWasChecked) {
 class SaveCommandTest : public ProtocolExportTest {
  protected:
   SaveCommandTest() {
-    session.ArchiveName = "HM010001T09001_240101";
-    session.writeLog("Недопустимое имя файла", 9008);
+    session.state().archiveName = "HM010001T09001_240101";
+    session.writeLog("Недопустимое имя файла", base::JournalCode::BadFileName);
   }
 
   flk::test::TempFolder program;
@@ -147,7 +148,7 @@ TEST_F(SaveCommandTest, ProtocolArchiveBecomesTheLastProtocol) {
       saveJournal(session, (elsewhere / "report").string(), kJournalSaveDefaultFilter, archive);
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, inbox / "FM010001T09001_240101.OMS");
-  EXPECT_EQ(session.FprotFLK, written->string());
+  EXPECT_EQ(session.state().protFlk, written->string());
   EXPECT_EQ(host.status.back(), "2|Журнал сохранен в:" + written->string());
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
@@ -165,7 +166,7 @@ TEST_F(SaveCommandTest, EachFilterAppendsItsExtensionAlways) {
   }
   EXPECT_EQ(flk::test::readFile(elsewhere / "j.txt.txt"),
             "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
-  EXPECT_EQ(session.FprotFLK, "");
+  EXPECT_EQ(session.state().protFlk, "");
 }
 
 }  // namespace

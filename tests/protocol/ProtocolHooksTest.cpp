@@ -3,6 +3,7 @@
 #include "ProtocolTestSupport.h"
 #include "TestFolders.h"
 #include "protocol/ProtocolHooks.h"
+#include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
 namespace flk::protocol {
@@ -15,8 +16,8 @@ class ProtocolHooksTest : public ::testing::Test {
   ProtocolHooksTest() {
     installProtocolHooks(session,
                          {[](const std::string&) { return std::string("ГБУЗ ЦРБ"); }, "2.3.4.5"});
-    session.ArchiveName = "HM010001T09001_240101";
-    session.FNumSluch = 3;
+    session.state().archiveName = "HM010001T09001_240101";
+    session.state().numSluch = 3;
   }
 
   flk::test::TempFolder program;
@@ -45,7 +46,7 @@ TEST_F(ProtocolHooksTest, PrintedProtocolFailureIsShown) {
 }
 
 TEST_F(ProtocolHooksTest, JournalWorkbookOfTheSession) {
-  session.writeLog("Недопустимое имя файла", 9008);
+  session.writeLog("Недопустимое имя файла", base::JournalCode::BadFileName);
   ASSERT_TRUE(session.protocols.exportJournalWorkbook(session, out / "HM010001T09001_240101.xls"));
   const std::string bytes = flk::test::readFile(out / "HM010001T09001_240101.xls");
   EXPECT_TRUE(bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));

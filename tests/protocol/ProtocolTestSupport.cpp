@@ -6,8 +6,8 @@
 
 namespace flk::protocol::test {
 
-shell::ErrorJournal sampleJournal() {
-  shell::ErrorJournal journal;
+base::ErrorJournal sampleJournal() {
+  base::ErrorJournal journal;
   auto& personal = journal.append();
   personal.colN = "1";
   personal.colFILENAME = "LM010001T09001_240101";

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/ErrorJournal.h"
+#include "base/ErrorJournal.h"
 
 namespace flk::protocol::test {
 
 // A journal with a row about the personal-data file, two about the main file (one with empty
 // position cells) and one with no place in a file.
-shell::ErrorJournal sampleJournal();
+base::ErrorJournal sampleJournal();
 
 // Standard output of a command line; empty when it could not run.
 std::string commandOutput(const std::string& command);

@@ -3,6 +3,7 @@
 #include "ProtocolTestSupport.h"
 #include "TestFolders.h"
 #include "protocol/ProtocolHooks.h"
+#include "shell/CheckSession.h"
 #include "shell/ConsoleCheck.h"
 #include "shell/RecordingHost.h"
 
@@ -56,8 +57,8 @@ TEST_F(RunOutputsTest, CleanConsoleRunLeavesThePrintedProtocol) {
 TEST_F(RunOutputsTest, BatchRunWithFindingsLeavesTheWorkbookOnly) {
   start(false);
   flk::test::writeFile(inbox / "bad_name.OMS", "not an archive");
-  session->FIsMassCheck = true;
-  session->FDirToProts = out.path();
+  session->isMassCheck = true;
+  session->dirToProts = out.path();
   session->BeginCheck((inbox / "bad_name.OMS").string());
   ASSERT_FALSE(session->journal().empty());
   EXPECT_TRUE(fs::exists(out / "bad_name.xls"));
@@ -67,8 +68,8 @@ TEST_F(RunOutputsTest, BatchRunWithFindingsLeavesTheWorkbookOnly) {
 TEST_F(RunOutputsTest, CleanBatchRunLeavesThePdfOnly) {
   start(false);
   const fs::path archive = writeCleanArchive(inbox.path());
-  session->FIsMassCheck = true;
-  session->FDirToProts = out.path();
+  session->isMassCheck = true;
+  session->dirToProts = out.path();
   session->BeginCheck(archive.string());
   ASSERT_TRUE(session->journal().empty());
   EXPECT_TRUE(fs::exists(out / (kArchive + ".pdf")));

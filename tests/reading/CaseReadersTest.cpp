@@ -97,7 +97,7 @@ TEST_F(CaseReaders, ReportsEachFaultOfACompletedCase) {
 }
 
 TEST_F(CaseReaders, AnInsurerMustStatePaymentAndSanctions) {
-  session.F_From_SMO = true;
+  session.state().fromSmo = true;
   readMain(schet() + zap(1, zsl(sl(usl()))));
   EXPECT_EQ(findings(), (std::vector<Finding>{{"9010", "Отсутствует обязательное поле OPLATA"},
                                               {"9010", "Отсутствует обязательное поле SUMP"},
@@ -116,7 +116,7 @@ TEST_F(CaseReaders, ADispensaryRegistryMustStateRefusalAndResult) {
 TEST_F(CaseReaders, ALegacyCaseIsCountedAndIdentified) {
   readLegacy(sluch(legacyUsl()));
   EXPECT_EQ(findings(), std::vector<Finding>{});
-  EXPECT_EQ(session.FNumSluch, 1);
+  EXPECT_EQ(session.state().numSluch, 1);
   ASSERT_EQ(reading->recordTables().chekSluchTbl.size(), 1u);
   const SluchRow& row = reading->recordTables().chekSluchTbl.front();
   EXPECT_EQ(row.USL_OK, "3");
@@ -129,7 +129,7 @@ TEST_F(CaseReaders, LegacyRowsFollowTheAccountPeriodAndTheArchive) {
   EXPECT_EQ(findings(), (std::vector<Finding>{{"901", "Найден неизвестный элемент P_PER"}}));
 
   session.ClearJournal();
-  session.ArchiveName = "ZM090001S09001_170101";
+  session.state().archiveName = "ZM090001S09001_170101";
   readLegacy(sluch(legacyUsl()), "2017", "ZM090001S09001_170101");
   EXPECT_EQ(findingsWith("TAL_"),
             (std::vector<Finding>{{"9010", "Отсутствует обязательное поле TAL_D"},
@@ -146,7 +146,7 @@ TEST_F(CaseReaders, ADepartmentMustBelongToTheAccountsOrganisation) {
 TEST_F(CaseReaders, AnInPatientLegacyCaseCountsItsGroups) {
   const std::string group = legacyUsl("<CODE_MES1>KS01</CODE_MES1>", "");
   readLegacy(sluch(group + group, "<PODR>1</PODR>", "1", "31", "33", "101"));
-  EXPECT_EQ(session.FNumSluch, 2);
+  EXPECT_EQ(session.state().numSluch, 2);
   EXPECT_EQ(findingsWith("КСГ"),
             (std::vector<Finding>{
                 {"904",

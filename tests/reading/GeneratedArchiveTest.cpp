@@ -10,6 +10,7 @@
 #include "gen/SampleArchive.h"
 #include "nsi/WireReferenceData.h"
 #include "reading/ReadingRoads.h"
+#include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
 namespace flk::reading {
@@ -37,7 +38,7 @@ class GeneratedArchive : public ::testing::Test {
     EXPECT_TRUE(session->FormCreate());
     session->BeginCheck(written.archive.string());
     std::vector<std::string> rows;
-    for (const shell::JournalRow& row : session->journal().rows()) {
+    for (const base::JournalRow& row : session->journal().rows()) {
       rows.push_back(row.colFILENAME + " " + row.colOSHIB + " " + row.colCOMMENT);
     }
     return rows;
@@ -74,9 +75,9 @@ TEST_F(GeneratedArchive, CleanArchivesOfBothFormatsGiveNoRows) {
       options.medicalOrganisation = "090001";
     }
     EXPECT_EQ(check(options), std::vector<std::string>{}) << archive.what;
-    EXPECT_EQ(session->tblL.rowCount(), 60u) << archive.what;
-    EXPECT_GT(session->tblV.rowCount(), 0u) << archive.what;
-    EXPECT_GE(session->FNumSluch, 60) << archive.what;
+    EXPECT_EQ(session->state().tblL.rowCount(), 60u) << archive.what;
+    EXPECT_GT(session->state().tblV.rowCount(), 0u) << archive.what;
+    EXPECT_GE(session->state().numSluch, 60) << archive.what;
   }
 }
 

@@ -36,23 +36,23 @@ class PersonReaders : public ReadingFixture {
 TEST_F(PersonReaders, CapturesAPersonWithItsTitle) {
   readPersons(person());
   EXPECT_TRUE(findings().empty());
-  ASSERT_EQ(session.tblL.rowCount(), 1u);
-  EXPECT_EQ(session.tblL.get(0, "ID_PAC"), "P1");
-  EXPECT_EQ(session.tblL.get(0, "ID"), "P1");
-  EXPECT_EQ(session.tblL.get(0, "DR"), "1980-05-01");
-  EXPECT_EQ(session.tblL.get(0, "TITLE"), "ИВАНОВ ИВАН ИВАНОВИЧ");
-  EXPECT_EQ(session.tblL.get(0, "IS_PRED"), "0");
+  ASSERT_EQ(session.state().tblL.rowCount(), 1u);
+  EXPECT_EQ(session.state().tblL.get(0, "ID_PAC"), "P1");
+  EXPECT_EQ(session.state().tblL.get(0, "ID"), "P1");
+  EXPECT_EQ(session.state().tblL.get(0, "DR"), "1980-05-01");
+  EXPECT_EQ(session.state().tblL.get(0, "TITLE"), "ИВАНОВ ИВАН ИВАНОВИЧ");
+  EXPECT_EQ(session.state().tblL.get(0, "IS_PRED"), "0");
 }
 
 TEST_F(PersonReaders, APersonWithoutANameIsTitledByTheRepresentative) {
   readPersons(person("<FAM>НЕТ</FAM><IM>нет</IM><OT> НЕТ </OT>",
                      "<FAM_P>Сидорова</FAM_P><IM_P>Анна</IM_P><OT_P>НЕТ</OT_P>"
                      "<DR_P>1990-02-03</DR_P>"));
-  ASSERT_EQ(session.tblL.rowCount(), 1u);
-  EXPECT_EQ(session.tblL.get(0, "TITLE"), "СИДОРОВА АННА");
-  EXPECT_EQ(session.tblL.get(0, "IS_PRED"), "1");
-  EXPECT_EQ(session.tblL.get(0, "DR_P"), "1990-02-03");
-  EXPECT_EQ(session.tblL.get(0, "OT"), "НЕТ");
+  ASSERT_EQ(session.state().tblL.rowCount(), 1u);
+  EXPECT_EQ(session.state().tblL.get(0, "TITLE"), "СИДОРОВА АННА");
+  EXPECT_EQ(session.state().tblL.get(0, "IS_PRED"), "1");
+  EXPECT_EQ(session.state().tblL.get(0, "DR_P"), "1990-02-03");
+  EXPECT_EQ(session.state().tblL.get(0, "OT"), "НЕТ");
 }
 
 struct PersonCase {
@@ -105,7 +105,7 @@ TEST_F(PersonReaders, ReportsEachFaultOfAPersonalDataBlock) {
   };
   for (const PersonCase& c : cases) {
     session.ClearJournal();
-    session.tblL.clear();
+    session.state().tblL.clear();
     readPersons(c.body);
     EXPECT_EQ(findings(), c.expected) << c.what;
   }
@@ -118,15 +118,15 @@ TEST_F(PersonReaders, RowsOfTheLoopCarryThePersonNumber) {
   EXPECT_EQ(lastRow().colELNAME, "IM");
   EXPECT_EQ(lastRow().colBLNAME, "PERS");
   EXPECT_EQ(lastRow().colFILENAME, kPersonalFile);
-  EXPECT_EQ(session.tblL.rowCount(), 2u);
+  EXPECT_EQ(session.state().tblL.rowCount(), 2u);
 }
 
 TEST_F(PersonReaders, CapturesStaffWithTheirPost) {
   readStaff(staff());
   EXPECT_TRUE(findings().empty());
-  ASSERT_EQ(session.tblV.rowCount(), 1u);
-  EXPECT_EQ(session.tblV.get(0, "ID_MED_R"), "D1");
-  EXPECT_EQ(session.tblV.get(0, "DOLGNOST"), "1122");
+  ASSERT_EQ(session.state().tblV.rowCount(), 1u);
+  EXPECT_EQ(session.state().tblV.get(0, "ID_MED_R"), "D1");
+  EXPECT_EQ(session.state().tblV.get(0, "DOLGNOST"), "1122");
 }
 
 TEST_F(PersonReaders, ReportsEachFaultOfAStaffBlock) {

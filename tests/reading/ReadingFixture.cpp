@@ -82,10 +82,10 @@ ReadingFixture::ReadingFixture()
       session(*sessionHolder) {
   addReferenceTables(references);
   // The licence book above stands for the licence query of a loaded reference set.
-  session.roads.reloadLicences = [](shell::CheckSession&, const std::string&) {};
+  session.roads.reloadLicences = [](base::RunContext&, const std::string&) {};
   reading = installReadingRoads(session, references);
   std::filesystem::create_directories(session.tmpFolder());
-  session.ArchiveName = "HM090001S09001_250101";
+  session.state().archiveName = "HM090001S09001_250101";
 }
 
 ReadingFixture::~ReadingFixture() {
@@ -102,7 +102,7 @@ void ReadingFixture::readFile(const std::string& baseName, const std::string& bo
 
 std::vector<Finding> ReadingFixture::findings() const {
   std::vector<Finding> result;
-  for (const shell::JournalRow& row : session.journal().rows()) {
+  for (const base::JournalRow& row : session.journal().rows()) {
     result.push_back({row.colOSHIB, row.colCOMMENT});
   }
   return result;
@@ -119,13 +119,13 @@ std::vector<Finding> ReadingFixture::findingsWith(const std::string& fragment) c
 }
 
 void ReadingFixture::addPerson(const std::string& id) {
-  const std::size_t row = session.tblL.appendRow();
-  session.tblL.set(row, "ID_PAC", id);
-  session.tblL.set(row, "TITLE", "ИВАНОВ ИВАН ИВАНОВИЧ");
+  const std::size_t row = session.state().tblL.appendRow();
+  session.state().tblL.set(row, "ID_PAC", id);
+  session.state().tblL.set(row, "TITLE", "ИВАНОВ ИВАН ИВАНОВИЧ");
 }
 
 void ReadingFixture::addStaff(const std::string& id) {
-  session.tblV.set(session.tblV.appendRow(), "ID_MED_R", id);
+  session.state().tblV.set(session.state().tblV.appendRow(), "ID_MED_R", id);
 }
 
 std::string registryFile(const std::string& baseName, const std::string& version,

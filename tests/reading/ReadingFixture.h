@@ -36,7 +36,7 @@ class ReadingFixture : public ::testing::Test {
   std::vector<Finding> findings() const;
   // Findings whose text contains the fragment.
   std::vector<Finding> findingsWith(const std::string& fragment) const;
-  const shell::JournalRow& lastRow() const { return session.journal().rows().back(); }
+  const base::JournalRow& lastRow() const { return session.journal().rows().back(); }
 
   // Persons and staff the main file refers to.
   void addPerson(const std::string& id);

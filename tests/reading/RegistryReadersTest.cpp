@@ -24,11 +24,23 @@ const std::string kRecord = zap(1, zsl(sl(usl())));
 TEST_F(RegistryReaders, ACleanAccountGivesNoRows) {
   readMain(schet() + kRecord);
   EXPECT_EQ(findings(), std::vector<Finding>{});
-  EXPECT_EQ(session.FNumSluch, 1);
-  EXPECT_EQ(session.CheckTotalSumm, 100 * platform::kCurrencyScale);
-  EXPECT_EQ(session.CODE_MO, "090001");
-  EXPECT_EQ(session.FEmail, "mo@example.ru");
-  EXPECT_EQ(session.CurrentN_ZAP, 0);
+  EXPECT_EQ(session.state().numSluch, 1);
+  EXPECT_EQ(reading->account().checkTotalSumm, 100 * platform::kCurrencyScale);
+  EXPECT_EQ(session.state().codeMo, "090001");
+  EXPECT_EQ(session.state().email, "mo@example.ru");
+  EXPECT_EQ(session.state().position.record, 0);
+}
+
+TEST_F(RegistryReaders, AccountStateOfThePreviousRunDoesNotCarryOver) {
+  readMain(schet() + kRecord);
+  ASSERT_NE(reading->account().totalSumma, 0);
+  ASSERT_NE(reading->account().reestrPeriod, 0);
+  ASSERT_NE(reading->account().maxDate, 0);
+  session.isUpdated = true;
+  session.BeginCheck((programFolder / "bad_name.OMS").string());
+  EXPECT_EQ(reading->account().maxDate, 0);
+  EXPECT_EQ(reading->account().reestrPeriod, 0);
+  EXPECT_EQ(reading->account().totalSumma, 0);
 }
 
 struct AccountCase {
@@ -131,7 +143,7 @@ TEST_F(RegistryReaders, AnEmptyReferenceTableIsNotInitialised) {
 }
 
 TEST_F(RegistryReaders, ATerritorialArchiveMayLeaveCodesEmpty) {
-  session.ArchiveName = "HM090001T09_250101";
+  session.state().archiveName = "HM090001T09_250101";
   readMain(schet("100.00", {}, "1", "2025").replace(schet().find("090001"), 6, "") + kRecord);
   EXPECT_TRUE(findingsWith("Отсутствуют данные").empty());
   EXPECT_TRUE(findingsWith("CODE_MO").empty());

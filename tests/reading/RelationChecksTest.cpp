@@ -129,10 +129,10 @@ TEST_F(RelationChecks, CaseRulesLookAcrossTheCase) {
 
 TEST_F(RelationChecks, PatientRulesUseThePersonalData) {
   addStaff("D1");
-  const std::size_t person = session.tblL.appendRow();
-  session.tblL.set(person, "ID_PAC", "P1");
-  session.tblL.set(person, "OT", "нет");
-  session.tblL.set(person, "DR", "2016-01-01");
+  const std::size_t person = session.state().tblL.appendRow();
+  session.state().tblL.set(person, "ID_PAC", "P1");
+  session.state().tblL.set(person, "OT", "нет");
+  session.state().tblL.set(person, "DR", "2016-01-01");
   readLegacy(sluch(legacyUsl(), "<OS_SLUCH>1</OS_SLUCH>"));
   EXPECT_EQ(conflicts(),
             (std::vector<Finding>{

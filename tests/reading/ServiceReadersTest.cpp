@@ -21,7 +21,7 @@ class ServiceReaders : public ReadingFixture {
 TEST_F(ServiceReaders, AServiceOfZeroAmountIsAnOtherService) {
   readCase(zap(1, zsl(sl(usl("0.00") + usl("100.00"), {}, "100.00"))));
   EXPECT_EQ(findings(), std::vector<Finding>{});
-  EXPECT_EQ(session.CurrentSumma, 100 * platform::kCurrencyScale);
+  EXPECT_EQ(reading->account().currentSumma, 100 * platform::kCurrencyScale);
   EXPECT_EQ(reading->recordTables().chekUslOtherTbl.size(), 1u);
   ASSERT_EQ(reading->recordTables().chekUslTbl.size(), 1u);
   EXPECT_EQ(reading->recordTables().chekUslTbl.front().USL_OK, "3");
@@ -36,7 +36,7 @@ TEST_F(ServiceReaders, OtherServicesNeverAddToTheCaseSum) {
                                    schet("100.00", {}, "3", "2016") +
                                        zap(1, sluch(legacyUsl() + other + other))));
   EXPECT_EQ(findings(), std::vector<Finding>{});
-  EXPECT_EQ(session.CurrentSumma, 100 * platform::kCurrencyScale);
+  EXPECT_EQ(reading->account().currentSumma, 100 * platform::kCurrencyScale);
   ASSERT_EQ(reading->recordTables().chekUslOtherTbl.size(), 2u);
   EXPECT_EQ(reading->recordTables().chekUslOtherTbl.front().CODE_USL_TYPE, "19");
 }

@@ -36,10 +36,10 @@ TEST(ArchiveName, ExtensionRemovedIgnoringCaseAndFolder) {
   const test::TempFolder folder;
   CheckSession session(host, folder.path(), false);
   EXPECT_TRUE(session.checkArchiveName("/in/box/HS010001T09001_240101.oms"));
-  EXPECT_EQ(session.ArchiveName, "HS010001T09001_240101");
-  EXPECT_TRUE(session.F_From_SMO);
+  EXPECT_EQ(session.state().archiveName, "HS010001T09001_240101");
+  EXPECT_TRUE(session.state().fromSmo);
   EXPECT_TRUE(session.checkArchiveName("HM010001T09001_240101.ZIP"));
-  EXPECT_FALSE(session.F_From_SMO);
+  EXPECT_FALSE(session.state().fromSmo);
 }
 
 }  // namespace

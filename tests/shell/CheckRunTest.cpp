@@ -31,23 +31,23 @@ class CheckRun : public ::testing::Test {
  protected:
   CheckRun() : session(host, program.path(), true) {
     session.isUpdated = true;
-    session.roads.readStaffFile = [this](CheckSession& s, const xml::Document&) {
-      read.push_back("V:" + s.CurrentFile);
+    session.roads.readStaffFile = [this](base::RunContext& s, const xml::Document&) {
+      read.push_back("V:" + s.state().position.file);
     };
-    session.roads.readPersonalFile = [this](CheckSession& s, const xml::Document&) {
-      read.push_back("L:" + s.CurrentFile);
+    session.roads.readPersonalFile = [this](base::RunContext& s, const xml::Document&) {
+      read.push_back("L:" + s.state().position.file);
       if (cancelInPersonalFile) {
-        s.ButtonCancelClick();
+        session.ButtonCancelClick();
       }
     };
-    session.roads.checkMainFileLogically = [this](CheckSession& s, const xml::Document&,
+    session.roads.checkMainFileLogically = [this](base::RunContext& s, const xml::Document&,
                                                   const std::string&) {
-      read.push_back("main:" + s.CurrentFile);
+      read.push_back("main:" + s.state().position.file);
     };
-    session.roads.readMainFileFormat = [this](CheckSession& s, const xml::Document&) {
-      read.push_back("format:" + s.CurrentFile);
+    session.roads.readMainFileFormat = [this](base::RunContext& s, const xml::Document&) {
+      read.push_back("format:" + s.state().position.file);
     };
-    session.roads.reloadLicences = [this](CheckSession&, const std::string& codeMo) {
+    session.roads.reloadLicences = [this](base::RunContext&, const std::string& codeMo) {
       read.push_back("licences:" + codeMo);
     };
   }
@@ -86,17 +86,14 @@ TEST_F(CheckRun, BadNamePrintsTheConsoleLinesInOrder) {
   EXPECT_EQ(row.colN, "1");
   EXPECT_EQ(row.colVALUE, "0");
   EXPECT_EQ(row.colFILENAME, "");
-  EXPECT_EQ(session.LastError, "Недопустимое имя файла");
+  EXPECT_EQ(session.lastError, "Недопустимое имя файла");
 }
 
-TEST_F(CheckRun, AccountStateOfThePreviousRunDoesNotCarryOver) {
-  session.maxDate = platform::encodeDate(2024, 1, 10);
-  session.FReestrPeriod = platform::encodeDate(2024, 1, 1);
-  session.TotalSumma = 100;
+TEST_F(CheckRun, ReadersHearThatARunStarts) {
+  int started = 0;
+  session.roads.runStarted = [&started](base::RunContext&) { ++started; };
   session.BeginCheck((inbox / "bad_name.OMS").string());
-  EXPECT_EQ(session.maxDate, 0);
-  EXPECT_EQ(session.FReestrPeriod, 0);
-  EXPECT_EQ(session.TotalSumma, 0);
+  EXPECT_EQ(started, 1);
 }
 
 TEST_F(CheckRun, OutOfDateProgramChecksNothing) {
@@ -186,7 +183,7 @@ TEST_F(CheckRun, HostileOrBrokenArchivesAreRefusedWithoutWritingOutside) {
   for (const auto& entries : hostile) {
     session.BeginCheck(archive(entries));
     EXPECT_EQ(codes(), std::vector<std::string>{"9006"});
-    EXPECT_EQ(session.LastError, "Ошибка распаковки архива");
+    EXPECT_EQ(session.lastError, "Ошибка распаковки архива");
   }
   EXPECT_FALSE(std::filesystem::exists(session.tmpFolder().parent_path() / "escaped.xml"));
   EXPECT_FALSE(std::filesystem::exists(program.path() / "escaped.xml"));
@@ -221,7 +218,7 @@ TEST_F(CheckRun, HeaderFileNameMustMatchExactly) {
                {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
   ASSERT_EQ(codes(), std::vector<std::string>{"9008"});
   EXPECT_EQ(session.journal()[0].colCOMMENT, "Недопустимое имя файла: " + kArchive);
-  EXPECT_EQ(session.LastError, "Недопустимое имя файла *.xml");
+  EXPECT_EQ(session.lastError, "Недопустимое имя файла *.xml");
 }
 
 TEST_F(CheckRun, UnreadableFileEndsTheRunWithARow) {
@@ -230,7 +227,7 @@ TEST_F(CheckRun, UnreadableFileEndsTheRunWithARow) {
   ASSERT_EQ(codes(), std::vector<std::string>{"901"});
   EXPECT_NE(session.journal()[0].colCOMMENT.find("LM010001T09001_240101.xml"), std::string::npos);
   EXPECT_TRUE(read.empty());
-  EXPECT_FALSE(session.LastError.empty());
+  EXPECT_FALSE(session.lastError.empty());
 }
 
 TEST_F(CheckRun, MainFileWithoutAccountIsNotReadFurther) {
@@ -250,7 +247,7 @@ TEST_F(CheckRun, CancelStopsTheRunAndIsRecorded) {
   EXPECT_EQ(read, std::vector<std::string>{"L:LM010001T09001_240101"});
   ASSERT_EQ(codes(), std::vector<std::string>{"0"});
   EXPECT_EQ(session.journal()[0].colCOMMENT, "Проверка прервана");
-  EXPECT_EQ(session.LastError, "Проверка прервана");
+  EXPECT_EQ(session.lastError, "Проверка прервана");
 
   cancelInPersonalFile = false;
   read.clear();

@@ -67,13 +67,13 @@ TEST(ConsoleCheck, FailureInsideARunStillLeavesTheLogAndCleansUp) {
                                            {persons + ".xml", file("PERS_LIST", persons)}});
   RecordingHost host;
   CheckSession session(host, program.path(), true);
-  session.roads.checkMainFileLogically = [](CheckSession& s, const xml::Document&,
+  session.roads.checkMainFileLogically = [](base::RunContext& s, const xml::Document&,
                                             const std::string&) {
-    s.writeLog("первая находка", 904);
+    s.writeLog("первая находка", base::JournalCode::Logic);
     throw std::runtime_error("сбой");
   };
   bool certified = false;
-  session.protocols.writePrintedProtocol = [&](CheckSession&, const std::filesystem::path&) {
+  session.protocols.writePrintedProtocol = [&](base::RunContext&, const std::filesystem::path&) {
     return certified = true;
   };
   RunConsoleCheck(session, {(inbox / (main + ".OMS")).string(), "/cons"});
@@ -98,7 +98,7 @@ TEST(ConsoleCheck, CleanRunAsksForThePrintedProtocol) {
   RecordingHost host;
   CheckSession session(host, program.path(), true);
   std::filesystem::path written;
-  session.protocols.writePrintedProtocol = [&](CheckSession&, const std::filesystem::path& p) {
+  session.protocols.writePrintedProtocol = [&](base::RunContext&, const std::filesystem::path& p) {
     written = p;
     return true;
   };

@@ -7,7 +7,7 @@
 namespace flk::shell {
 namespace {
 
-class FakeControl : public LogicalControl {
+class FakeControl : public base::LogicalControl {
  public:
   explicit FakeControl(bool personal) : personal_(personal) {}
   bool isPersonalDataFile() const override { return personal_; }
@@ -32,18 +32,18 @@ class JournalPosition : public ::testing::Test {
  protected:
   JournalPosition() : session(host, folder.path(), true) {
     document = xml::loadDocumentFromText(kRegistry).document;
-    session.CurrentFile = "HM010001T09001_240101";
-    session.xmline = 100;
-    session.xmLineBeforUsl = 60;
-    session.NUMUSL = 3;
+    session.state().position.file = "HM010001T09001_240101";
+    session.state().position.line = 100;
+    session.state().position.lineBeforeService = 60;
+    session.state().position.service = 3;
   }
 
   xml::Node select(const char* xpath) const { return document->select_node(xpath).node(); }
 
-  const JournalRow& report(const char* xpath, const LogicalControl* flk = nullptr,
-                           const std::string& code = {}) {
+  const base::JournalRow& report(const char* xpath, const base::LogicalControl* flk = nullptr,
+                                 const std::string& code = {}) {
     session.SetCurrentNode(select(xpath));
-    session.writeLog("сообщение", 904, flk, code);
+    session.writeLog("сообщение", base::JournalCode::Logic, flk, code);
     return session.journal().rows().back();
   }
 
@@ -112,7 +112,7 @@ TEST_F(JournalPosition, UnreadableNumberEndsTheWalk) {
 TEST_F(JournalPosition, RowWithoutNodeKeepsTheLastRecordNumber) {
   report("/ZL_LIST/ZAP[1]/PACIENT/NPOLIS");
   session.SetCurrentNode({});
-  session.writeLog("Недопустимое имя файла", 9008);
+  session.writeLog("Недопустимое имя файла", base::JournalCode::BadFileName);
   const auto& row = session.journal().rows().back();
   EXPECT_EQ(row.colFILENAME, "");
   EXPECT_EQ(row.colBLNAME, "");

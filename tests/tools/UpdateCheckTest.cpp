@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "TestFolders.h"
+#include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 #include "tools/UpdateCheck.h"
 

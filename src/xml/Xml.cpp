@@ -1,4 +1,4 @@
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 #include <algorithm>
 #include <array>

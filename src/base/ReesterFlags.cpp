@@ -1,9 +1,9 @@
-#include "shell/ReesterFlags.h"
+#include "base/ReesterFlags.h"
 
 #include <array>
 #include <utility>
 
-namespace flk::shell {
+namespace flk::base {
 
 bool flagOfFirstLetter(char letter, TReesterFlag& flag) {
   static constexpr std::array<std::pair<char, TReesterFlag>, 6> kLetters = {{
@@ -23,4 +23,4 @@ bool flagOfFirstLetter(char letter, TReesterFlag& flag) {
   return false;
 }
 
-}  // namespace flk::shell
+}  // namespace flk::base

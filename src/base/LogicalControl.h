@@ -1,6 +1,6 @@
 #pragma once
 
-namespace flk::shell {
+namespace flk::base {
 
 // What the check run sees of a live logical-control object: whether its findings belong to a
 // personal-data file (they then carry no record, case or service) and how to stop it.
@@ -11,4 +11,4 @@ class LogicalControl {
   virtual void BreakFLK() = 0;
 };
 
-}  // namespace flk::shell
+}  // namespace flk::base

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace flk::shell {
+namespace flk::base {
 
 // A small in-memory table of text cells with named columns, for the run's working tables (the
 // persons of the personal-data file, the medical staff, the cases and services of a record).
@@ -38,4 +38,4 @@ WorkTable makePersonsTable();  // tblL
 // Medical staff of the staff file.
 WorkTable makeStaffTable();  // tblV
 
-}  // namespace flk::shell
+}  // namespace flk::base

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace flk::shell {
+namespace flk::base {
 
 // Kinds of the XML files read in a run, set from the first letter of each file name. The logical
 // control has a set of its own with the same name in its own namespace.
@@ -25,4 +25,4 @@ class TReesterFlags {
 // The flag of a file's first letter: H, Z, W, L, V, Q; false for any other letter.
 bool flagOfFirstLetter(char letter, TReesterFlag& flag);
 
-}  // namespace flk::shell
+}  // namespace flk::base

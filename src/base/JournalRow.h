@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace flk::shell {
+namespace flk::base {
 
 // One finding of a check run, with its position in the registry.
 struct JournalRow {
@@ -42,4 +42,4 @@ inline constexpr std::array<JournalColumn, 10> kJournalColumns = {{
 // Cell texts of the captioned columns, in the order of kJournalColumns.
 std::array<std::string, 10> journalCells(const JournalRow& row);
 
-}  // namespace flk::shell
+}  // namespace flk::base

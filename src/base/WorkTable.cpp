@@ -1,8 +1,8 @@
-#include "shell/WorkTable.h"
+#include "base/WorkTable.h"
 
 #include "platform/TextEncoding.h"
 
-namespace flk::shell {
+namespace flk::base {
 
 WorkTable::WorkTable(std::vector<std::string> columns) : columns_(std::move(columns)) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -42,4 +42,4 @@ WorkTable makeStaffTable() {
   return WorkTable({"ID_MED_R", "DOLGNOST"});
 }
 
-}  // namespace flk::shell
+}  // namespace flk::base

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "shell/JournalRow.h"
+#include "base/JournalRow.h"
 
-namespace flk::shell {
+namespace flk::base {
 
 // What the engine needs from its face (console, window, tests). Every call comes from the thread
 // that runs the check.
@@ -28,4 +28,4 @@ class CheckHost {
   virtual void processEvents() = 0;
 };
 
-}  // namespace flk::shell
+}  // namespace flk::base

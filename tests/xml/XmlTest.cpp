@@ -2,7 +2,7 @@
 
 #include "TestFolders.h"
 #include "platform/TextEncoding.h"
-#include "shell/Xml.h"
+#include "xml/Xml.h"
 
 namespace flk::xml {
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/ErrorJournal.h"
+#include "base/ErrorJournal.h"
 
 #include <fstream>
 
-namespace flk::shell {
+namespace flk::base {
 
 JournalRow& ErrorJournal::append() {
   return rows_.emplace_back();
@@ -23,4 +23,4 @@ bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& 
   return static_cast<bool>(file.flush());
 }
 
-}  // namespace flk::shell
+}  // namespace flk::base

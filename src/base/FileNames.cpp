@@ -1,10 +1,10 @@
 #include <filesystem>
 
+#include "base/FileNames.h"
 #include "platform/FileSearch.h"
 #include "platform/TextEncoding.h"
-#include "shell/CheckSession.h"
 
-namespace flk::shell {
+namespace flk::base {
 
 std::string FileBaseName(const std::string& path) {
   const std::filesystem::path file(path);
@@ -52,4 +52,4 @@ std::string FindPersonalFile(const std::string& mainFileName) {
   return found;
 }
 
-}  // namespace flk::shell
+}  // namespace flk::base

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "shell/JournalRow.h"
+#include "base/JournalRow.h"
 
-namespace flk::shell {
+namespace flk::base {
 
 // The ordered findings of the current run. Rows are appended and cleared, never edited.
 class ErrorJournal {
@@ -24,4 +24,4 @@ class ErrorJournal {
 // The journal as text: one row a line, the captioned columns separated by tabs, UTF-8.
 bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& path);
 
-}  // namespace flk::shell
+}  // namespace flk::base

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "base/RunContext.h"
+#include "xml/Xml.h"
+
+namespace flk::base {
+
+enum class UpdateAnswer { Current, OutOfDate, EndProgram };
+
+// Start-up services that live in higher layers; the program wires them.
+struct StartupHooks {
+  std::function<UpdateAnswer()> isNeedUpdate;
+  std::function<void()> AutoUpdate;
+  // Loads the reference books; false when the program must end.
+  std::function<bool(RunContext&)> loadReferenceData;
+};
+
+// The reading roads of a registry file after its header was checked.
+struct ReadingRoads {
+  // Person loops of the personal-data ("L") and staff ("V") files.
+  std::function<void(RunContext&, const xml::Document&)> readPersonalFile;
+  std::function<void(RunContext&, const xml::Document&)> readStaffFile;
+  // Logical check of a personal-data file after its person loop.
+  std::function<void(RunContext&, const xml::Document&, const std::string& fileName)>
+      checkPersonalFileLogically;
+  // Licences of the account's medical organisation, before a main file is read.
+  std::function<void(RunContext&, const std::string& codeMo)> reloadLicences;
+  // Main file of a current version: the whole check by the logical control.
+  std::function<void(RunContext&, const xml::Document&, const std::string& fileName)>
+      checkMainFileLogically;
+  // Main file of version "2.1" or "3.0": the format reading.
+  std::function<void(RunContext&, const xml::Document&)> readMainFileFormat;
+  // A run begins: state of the previous run's files is forgotten.
+  std::function<void(RunContext&)> runStarted;
+};
+
+// Protocol files a run writes.
+struct ProtocolHooks {
+  std::function<bool(RunContext&, const std::filesystem::path&)> writePrintedProtocol;
+  std::function<bool(RunContext&, const std::filesystem::path&)> exportJournalWorkbook;
+  // The window's "create report" command, offered after a run without findings.
+  std::function<void(RunContext&)> createReport;
+};
+
+// The hooks the subsystems fill in a session.
+struct RunHooks {
+  StartupHooks startup;
+  ReadingRoads roads;
+  ProtocolHooks protocols;
+};
+
+}  // namespace flk::base
