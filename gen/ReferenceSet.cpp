@@ -656,6 +656,30 @@ const std::vector<BookFile>& bookFiles() {
 }
 
 // Memory tables read by file mask, and the two books the format reading needs besides the table.
+// Regional books of the older registry format: the profiles of compulsory insurance (T014) and
+// the kinds of care each condition of care allows (T017), keyed by their values joined by ",".
+Entries insuredProfileEntries(const ReferenceSetOptions&) {
+  Entries out;
+  for (const auto& setting : codes::profileSettings()) {
+    out.push_back(
+        {{"PROFIL", std::to_string(setting.profile)}, {"DATEBEG", std::string(kOpenStart)}});
+  }
+  for (const char* profile : {"60", "84"}) {
+    out.push_back({{"PROFIL", profile}, {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
+Entries kindOfCareEntries(const ReferenceSetOptions&) {
+  static constexpr std::array<std::array<const char*, 2>, 6> kPairs{
+      {{"1", "31"}, {"1", "32"}, {"2", "31"}, {"3", "12"}, {"3", "13"}, {"4", "21"}}};
+  Entries out;
+  for (const auto& [conditions, kind] : kPairs) {
+    out.push_back({{"USL_OK", conditions}, {"VIDPOM", kind}, {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
 const std::vector<BookFile>& tableFiles() {
   static const std::vector<BookFile> files = {
       {"tblV004_D", "V004_D-1_2019_01_01_00_00.xml", Layout::Regional, FileEncoding::Cp1251, "1.0",
@@ -671,6 +695,8 @@ const std::vector<BookFile>& tableFiles() {
        [](const auto&) {
          return classifier(codes::coefficients(), "CODE", "NAME", "DATEBEG", "DATEEND");
        }},
+      {"T014", "T014.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", insuredProfileEntries},
+      {"T017", "T017.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", kindOfCareEntries},
   };
   return files;
 }

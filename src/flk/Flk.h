@@ -144,6 +144,21 @@ class TFlk : public base::LogicalControl {
   void PayerRule(xml::Node element);
   void PayerBlockRule(xml::Node block);
 
+  // Patient rules: policy, insurer, identity document, newborn, representative, social category.
+  void PolicyInsurerRules(xml::Node block);
+  void IdentityDocumentRules(xml::Node element);
+  void PolicyMaskRule(xml::Node element);
+  void InsurerRegistrationRule(xml::Node element);
+  void TerritoryRule(xml::Node element);
+  void SocialCategoryRule(xml::Node element);
+  void SpecialCaseAbsentRule(xml::Node element);
+  void NewbornRules(xml::Node element);
+  void SpecialCaseRequiredRule(xml::Node block);
+  void DocumentAgeRule(xml::Node element);
+  // The representative's birth date and the SNILS of a person of the personal-data file, for
+  // each child of a walked PERS block.
+  void PersonRules(xml::Node element);
+
  protected:
   // Reports on another element and comes back to the current one.
   void AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode code,

@@ -14,6 +14,18 @@ namespace {
 using Gate = bool (*)(const TFlk&);
 using ElementRule = void (TFlk::*)(xml::Node);
 
+bool checksPatientFields(const TFlk& flk) {
+  return flk.FileType() != 16;
+}
+
+bool outsideRegistryRegion(const TFlk& flk) {
+  return flk.RegionCode() != 9;
+}
+
+bool from2025(const TFlk& flk) {
+  return flk.SchetPeriod() >= dateOf(2025, 1, 1);
+}
+
 // A trigger is an element name with its parent's name, or a full path beginning with "/".
 struct RuleRow {
   std::string_view trigger;
@@ -23,7 +35,9 @@ struct RuleRow {
 };
 
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
-constexpr std::array<RuleRow, 12> kElementRules = {{
+constexpr auto kElementRules = std::to_array<RuleRow>({
+    {"VPOLIS", "PACIENT", checksPatientFields, &TFlk::IdentityDocumentRules},
+    {"DATE_Z_1", "Z_SL", nullptr, &TFlk::DocumentAgeRule},
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
@@ -32,16 +46,24 @@ constexpr std::array<RuleRow, 12> kElementRules = {{
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/ZAP/Z_SL/OS_SLUCH", "", nullptr, &TFlk::SpecialCaseAbsentRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
+    {"/ZL_LIST/ZAP/PACIENT/SMO_OGRN", "", outsideRegistryRegion, &TFlk::InsurerRegistrationRule},
+    {"/ZL_LIST/ZAP/PACIENT/NPOLIS", "", nullptr, &TFlk::PolicyMaskRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
+    {"/ZL_LIST/ZAP/PACIENT/ST_OKATO", "", nullptr, &TFlk::TerritoryRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
-}};
+    {"/ZL_LIST/ZAP/PACIENT/NOVOR", "", nullptr, &TFlk::NewbornRules},
+    {"/ZL_LIST/ZAP/PACIENT/SOC", "", from2025, &TFlk::SocialCategoryRule},
+});
 
 // Rules of walked blocks, by the block's full path.
-constexpr std::array<RuleRow, 1> kBlockRules = {{
+constexpr auto kBlockRules = std::to_array<RuleRow>({
+    {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::SpecialCaseRequiredRule},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
-}};
+    {"/ZL_LIST/ZAP/PACIENT", "", nullptr, &TFlk::PolicyInsurerRules},
+});
 
 // Element rules apply to accounts from this period on.
 constexpr platform::DateTime kElementRulesFrom = dateOf(2019, 11, 1);

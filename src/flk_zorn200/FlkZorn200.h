@@ -56,6 +56,7 @@ class TFlkZorn200 : public logic::TFlk {
   bool IsUetMO() const { return FIsUetMO; }
 
  private:
+  friend class LegacyElementRules;
   struct TableCache;
 
   void detectKindAndFlags();
@@ -77,6 +78,7 @@ class TFlkZorn200 : public logic::TFlk {
   void registerCaseNumber(xml::Node element);
   void registerRecordNumber(xml::Node element);
   void FillPatientInfo(xml::Node element);
+  void CheckPersonRules(xml::Node block);
   void LegacyCaseTotals(xml::Node sluch);
   void CheckAccountTotals();
 
