@@ -229,6 +229,40 @@ std::vector<LegacyCase> legacyCases() {
        setting("ZAP/SLUCH/TARIF", "999.00"),
        {"Тариф 999.00 не соответствует МЭС st100 (SLUCH->CODE_MES1,SLUCH->TARIF)"},
        "CODE_MES1"},
+      {"DialysisServiceWithoutTariff",
+       setting("ZAP/SLUCH/IDSP", "4"),
+       {"Некорректно указан тариф в услуге для способа оплаты 4 (USL->TARIF, SLUCH->IDSP)"},
+       "USL"},
+      {"DialysisServiceOfAnotherOrganisation",
+       [](LegacyRulesTest& t) {
+         t.set("ZAP/SLUCH/IDSP", "4");
+         t.set("ZAP/SLUCH/USL/CODE_USL", "A18.05.011");
+         t.set("ZAP/SLUCH/USL/TARIF", "100.00");
+         t.useBook(makeBook("T010", {"A18.05.011,st100"}));
+       },
+       {"Указанная услуга A18.05.011 не допустима для МО 090001 (USL->CODE_USL, SCHET->CODE_MO)"},
+       "IDSP"},
+      {"VisitsAboveTheDaysOfTheCase",
+       [](LegacyRulesTest& t) {
+         t.set("ZAP/SLUCH/IDSP", "29");
+         t.set("ZAP/SLUCH/ED_COL", "10");
+       },
+       {"Количество указанных посещений 10,00 превышает максимально возможное 9. Способ оплаты "
+        "29. Начало случая 02.04.2018. Окончание случая 10.04.2018"},
+       "ED_COL"},
+      {"StayUnitsAgainstStays",
+       setting("ZAP/SLUCH/ED_COL", "1"),
+       {"Количество единиц оплаты медпомощи 1 не соответствует количеству случаев 0. Способ "
+        "оплаты 33"},
+       "ED_COL"},
+      {"ZeroDurationOfDayCare",
+       [](LegacyRulesTest& t) {
+         t.set("ZAP/SLUCH/IDSP", "43");
+         t.set("ZAP/SLUCH/ED_COL", "0");
+       },
+       {"Нулевая длительность лечения для 43 способа оплаты не допустима "
+        "(SLUCH->ED_COL,SLUCH->IDSP)"},
+       "ED_COL"},
       {"ZeroServices",
        setting("ZAP/SLUCH/USL/KOL_USL", "0"),
        {"Нулевое количество услуг недопустимо (USL->KOL_USL)"},
