@@ -9,11 +9,14 @@
 #include <iostream>
 #include <thread>
 
+#include "Version.h"
 #include "Wiring.h"
 #include "batch/ConsoleBatch.h"
 #include "batch/SessionChecker.h"
 #include "batch/WorkerProtocol.h"
 #include "platform/ProgramFolder.h"
+#include "shell/ConsoleHost.h"
+#include "tools/UpdateCheck.h"
 
 namespace flk::app {
 namespace {
@@ -63,6 +66,8 @@ int runWorker(const std::vector<std::string>& arguments) {
     Engine engine;
     shell::CheckSession session(host, platform::programFolder(), true);
     wireSession(session, host, engine);
+    // The batch found the program current before it started its workers.
+    session.startup.isNeedUpdate = [] { return shell::UpdateAnswer::Current; };
     if (!session.FormCreate()) {
       return batch::kBatchNotRun;
     }
@@ -87,6 +92,17 @@ int runBatch(const std::vector<std::string>& arguments) {
     return batch::kBatchNotRun;
   }
   installEndSignals();
+  // The update check runs once here: its answer file beside the program is not for several
+  // processes at a time. A program that is not current checks nothing, so the batch cannot run.
+  shell::ConsoleHost host(std::cout, std::cerr);
+  const shell::UpdateAnswer answer =
+      tools::isNeedUpdate(platform::programFolder(), kProgramVersion, host);
+  if (answer != shell::UpdateAnswer::Current) {
+    if (answer == shell::UpdateAnswer::OutOfDate) {
+      host.showMessage("Ошибка", "Программа не обновлена");
+    }
+    return batch::kBatchNotRun;
+  }
   const auto program = std::filesystem::read_symlink("/proc/self/exe");
   batch::ProcessPool pool({program, {kWorkerSwitch, options->resultFolder.string()}});
   return batch::runConsoleBatch(*options, pool, std::cout, std::cerr, endRequested);

@@ -59,8 +59,9 @@ std::map<std::string, std::string> folderFiles(const fs::path& folder) {
   return files;
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& arguments) {
-  const std::string program = (kProgramFolder / "flk").string();
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
+                               const fs::path& programFolder) {
+  const std::string program = (programFolder / "flk").string();
   std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

@@ -54,7 +54,8 @@ std::map<std::string, std::string> folderFiles(const std::filesystem::path& fold
 // The program started with the arguments, its standard output read line by line.
 class RunningProgram {
  public:
-  explicit RunningProgram(const std::vector<std::string>& arguments);
+  explicit RunningProgram(const std::vector<std::string>& arguments,
+                          const std::filesystem::path& programFolder = kProgramFolder);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

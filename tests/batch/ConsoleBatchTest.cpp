@@ -117,6 +117,21 @@ TEST(ConsoleBatch, ExitCodes) {
   }
 }
 
+TEST(ConsoleBatch, AnOutOfDateProgramDoesNotRunTheBatch) {
+  const flk::test::TempFolder program;
+  fs::copy(test::kProgramFolder, program.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  flk::test::writeFile(program / "release", "99.0.0.0\n");
+  const flk::test::TempFolder inbox;
+  const flk::test::TempFolder protocols;
+  writeArchive(inbox.path(), sampleOptions(1));
+  RunningProgram batch({"--batch", inbox.path().string(), protocols.path().string()},
+                       program.path());
+  EXPECT_EQ(batch.finish(), 2);
+  EXPECT_TRUE(batch.lines().empty());
+  EXPECT_TRUE(fs::is_empty(protocols.path()));
+}
+
 TEST(ConsoleBatch, WatchChecksAnArchiveCopiedInOnceItIsCompleteAndEndsOnTerm) {
   const flk::test::TempFolder inbox;
   const flk::test::TempFolder outbox;
