@@ -67,6 +67,7 @@ Measured runBatch(const fs::path& inbox, const fs::path& protocols, unsigned job
   argv.push_back(nullptr);
 
   Measured measured;
+  std::fflush(stdout);  // the child must not print what the parent has buffered
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {

@@ -264,6 +264,10 @@ TEST_F(BatchPanelTest, TheSecondFolderButtonOpensTheProtocolFolder) {
 }  // namespace flk::gui
 
 int main(int argc, char** argv) {
+  // The panel is tested without a display, also when the test list is read.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
