@@ -22,10 +22,6 @@ bool outsideRegistryRegion(const TFlk& flk) {
   return flk.RegionCode() != 9;
 }
 
-bool from2025(const TFlk& flk) {
-  return flk.SchetPeriod() >= dateOf(2025, 1, 1);
-}
-
 // A trigger is an element name with its parent's name, or a full path beginning with "/".
 struct RuleRow {
   std::string_view trigger;
@@ -33,6 +29,34 @@ struct RuleRow {
   Gate gate;
   ElementRule rule;
 };
+
+bool isFrom(const TFlk& flk, int year, int month) {
+  return flk.SchetPeriod() >= dateOf(year, month, 1);
+}
+
+bool isDispensary(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfDispSchet);
+}
+
+bool isOncology(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfOnk);
+}
+
+bool isFrom2024(const TFlk& flk) {
+  return isFrom(flk, 2024, 1);
+}
+
+bool isFrom2025(const TFlk& flk) {
+  return isFrom(flk, 2025, 1);
+}
+
+bool isOncologyFrom2024(const TFlk& flk) {
+  return isOncology(flk) && isFrom2024(flk);
+}
+
+bool isOncologyOrHighTechFrom2025H2(const TFlk& flk) {
+  return (isOncology(flk) || flk.hasFlag(TReesterFlag::rfVPM)) && isFrom(flk, 2025, 7);
+}
 
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
 constexpr auto kElementRules = std::to_array<RuleRow>({
@@ -47,6 +71,8 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
     {"/ZL_LIST/ZAP/Z_SL/OS_SLUCH", "", nullptr, &TFlk::SpecialCaseAbsentRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_MO", "", isDispensary, &TFlk::PrescriptionReferralRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
     {"/ZL_LIST/ZAP/PACIENT/SMO_OGRN", "", outsideRegistryRegion, &TFlk::InsurerRegistrationRule},
     {"/ZL_LIST/ZAP/PACIENT/NPOLIS", "", nullptr, &TFlk::PolicyMaskRule},
@@ -55,7 +81,18 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/PACIENT/ST_OKATO", "", nullptr, &TFlk::TerritoryRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
     {"/ZL_LIST/ZAP/PACIENT/NOVOR", "", nullptr, &TFlk::NewbornRules},
-    {"/ZL_LIST/ZAP/PACIENT/SOC", "", from2025, &TFlk::SocialCategoryRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
+    // from 2024
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2024,
+     &TFlk::SupplementaryNumberRule},
+    // from 2025
+    {"/ZL_LIST/ZAP/PACIENT/SOC", "", isFrom2025, &TFlk::SocialCategoryRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2025,
+     &TFlk::InjectionDetailsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/INJ/DATE_INJ", "", isFrom2025,
+     &TFlk::InjectedAmountsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyOrHighTechFrom2025H2, &TFlk::StageTnmRules},
 });
 
 // Rules of walked blocks, by the block's full path.
