@@ -22,26 +22,65 @@ struct RuleRow {
   ElementRule rule;
 };
 
+bool reesterSchet(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfReesterSchet);
+}
+bool dispSchet(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfDispSchet);
+}
+bool from2024(const TFlk& flk) {
+  return flk.SchetPeriod() >= dateOf(2024, 1, 1);
+}
+bool covidRulesApply(const TFlk& flk) {
+  return flk.Version() >= 320 && reesterSchet(flk);
+}
+
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
-constexpr std::array<RuleRow, 12> kElementRules = {{
+constexpr auto kElementRules = std::to_array<RuleRow>({
+    {"DATE_1", "SL", nullptr, &TFlk::DispensaryAgeRule},
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAV", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAP", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"TARIF", "SL", nullptr, &TFlk::CaseTariffRule},
+    {"PRVS", "SL", nullptr, &TFlk::VmpSpecialityRule},
+    {"TARIF", "USL", nullptr, &TFlk::ServiceTariffRule},
+    {"DS1", "SL", nullptr, &TFlk::MainDiagnosisRepeatRule},
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
+    {"KOL_USL", "USL", nullptr, &TFlk::ServiceCountRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_IN", "", nullptr, &TFlk::ServiceStartRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_OUT", "", nullptr, &TFlk::ServiceEndRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS_ONK", "", nullptr, &TFlk::OncoSuspicionResultRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ED_COL", "", nullptr, &TFlk::UnitsOfCareRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS2", "", nullptr, &TFlk::PerinatalDiagnosisRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", nullptr, &TFlk::ObstetricsSpecialityRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/WEI", "", nullptr, &TFlk::BodyWeightRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/VID_VME", "", reesterSchet, &TFlk::MedicalDeviceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", reesterSchet, &TFlk::MedicalDeviceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/LEK_PR/LEK_DOSE/COL_INJ", "", reesterSchet, &TFlk::InjectionCountRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/PRVS", "", dispSchet, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", dispSchet, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", dispSchet, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_MD", "", dispSchet, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", nullptr, &TFlk::DoctorCodeRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
-}};
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS2_N/PR_DS2_N", "", nullptr, &TFlk::AccompanyingDispensaryRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/KSG_KPG/K_ZP", "", from2024, &TFlk::CoefficientRule},
+});
 
 // Rules of walked blocks, by the block's full path.
-constexpr std::array<RuleRow, 1> kBlockRules = {{
+constexpr auto kBlockRules = std::to_array<RuleRow>({
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::NewbornWeightRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::DiagnosisOverlapRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", covidRulesApply, &TFlk::CovidRules},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
-}};
+});
 
 // Element rules apply to accounts from this period on.
 constexpr platform::DateTime kElementRulesFrom = dateOf(2019, 11, 1);

@@ -443,8 +443,4 @@ void TFlkZorn200::CheckElementRules(xml::Node child) {
   }
 }
 
-void TFlkZorn200::CheckBlockRules(xml::Node block) {
-  RunBlockRules(block);
-}
-
 }  // namespace flk::zorn200
