@@ -124,8 +124,10 @@ void TFlk::NewbornWeightRule(xml::Node sl) {
   const std::string ds1 = xml::readString(sl, "DS1");
   const xml::Node patient = recordPatient(sl);
   const xml::Node birthWeight = xml::nodeByName(patient, "VNOV_D");
-  const bool lowWeightCare = std::string_view("P05.0;P05.1").find(ds1) != std::string_view::npos ||
-                             ds1.find("P07") != std::string::npos;
+  // A piece of "P05.0;P05.1" or a code with P07; a case without a diagnosis is not such care.
+  const bool lowWeightCare =
+      !ds1.empty() && (std::string_view("P05.0;P05.1").find(ds1) != std::string_view::npos ||
+                       ds1.find("P07") != std::string::npos);
   if (lowWeightCare && !birthWeight && FRegionCode != 62) {
     AddError(
         "Для ВМП и КСГ, связанных с выхаживанием детей с экстремально низким весом, должен быть "
