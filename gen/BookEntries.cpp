@@ -392,7 +392,8 @@ Entries oncologyEntries(std::string_view book, const ReferenceSetOptions&) {
   }
   if (book == "N020") {
     return {{{"ID_LEKP", "000074"}, {"MNN", "Трастузумаб"}, {"DATEBEG", start}},
-            {{"ID_LEKP", "000764"}, {"MNN", "Доксорубицин"}, {"DATEBEG", start}}};
+            {{"ID_LEKP", "000764"}, {"MNN", "Доксорубицин"}, {"DATEBEG", start}},
+            {{"ID_LEKP", "002121"}, {"MNN", "Трастузумаб эмтанзин"}, {"DATEBEG", start}}};
   }
   return {{{"ID_ZAP", "1"}, {"CODE_SH", "sh0001"}, {"ID_LEKP", "000764"}, {"DATEBEG", start}}};
 }

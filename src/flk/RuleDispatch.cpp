@@ -22,17 +22,40 @@ struct RuleRow {
   ElementRule rule;
 };
 
-bool reesterSchet(const TFlk& flk) {
-  return flk.hasFlag(TReesterFlag::rfReesterSchet);
+bool isFrom(const TFlk& flk, int year, int month) {
+  return flk.SchetPeriod() >= dateOf(year, month, 1);
 }
-bool dispSchet(const TFlk& flk) {
+
+bool isDispensary(const TFlk& flk) {
   return flk.hasFlag(TReesterFlag::rfDispSchet);
 }
-bool from2024(const TFlk& flk) {
-  return flk.SchetPeriod() >= dateOf(2024, 1, 1);
+
+bool isOncology(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfOnk);
 }
+
+bool isRegistryAccount(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfReesterSchet);
+}
+
+bool isFrom2024(const TFlk& flk) {
+  return isFrom(flk, 2024, 1);
+}
+
+bool isFrom2025(const TFlk& flk) {
+  return isFrom(flk, 2025, 1);
+}
+
+bool isOncologyFrom2024(const TFlk& flk) {
+  return isOncology(flk) && isFrom2024(flk);
+}
+
+bool isOncologyOrHighTechFrom2025H2(const TFlk& flk) {
+  return (isOncology(flk) || flk.hasFlag(TReesterFlag::rfVPM)) && isFrom(flk, 2025, 7);
+}
+
 bool covidRulesApply(const TFlk& flk) {
-  return flk.Version() >= 320 && reesterSchet(flk);
+  return flk.Version() >= 320 && isRegistryAccount(flk);
 }
 
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
@@ -54,24 +77,38 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_IN", "", nullptr, &TFlk::ServiceStartRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_OUT", "", nullptr, &TFlk::ServiceEndRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS_ONK", "", nullptr, &TFlk::OncoSuspicionResultRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_MO", "", isDispensary, &TFlk::PrescriptionReferralRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/ED_COL", "", nullptr, &TFlk::UnitsOfCareRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS2", "", nullptr, &TFlk::PerinatalDiagnosisRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", nullptr, &TFlk::ObstetricsSpecialityRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/WEI", "", nullptr, &TFlk::BodyWeightRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/USL/VID_VME", "", reesterSchet, &TFlk::MedicalDeviceRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", reesterSchet, &TFlk::MedicalDeviceRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/LEK_PR/LEK_DOSE/COL_INJ", "", reesterSchet, &TFlk::InjectionCountRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/VID_VME", "", isRegistryAccount, &TFlk::MedicalDeviceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", isRegistryAccount, &TFlk::MedicalDeviceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/LEK_PR/LEK_DOSE/COL_INJ", "", isRegistryAccount,
+     &TFlk::InjectionCountRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/PRVS", "", dispSchet, &TFlk::RefusedServiceRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", dispSchet, &TFlk::RefusedServiceRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", dispSchet, &TFlk::RefusedServiceRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_MD", "", dispSchet, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/PRVS", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_MD", "", isDispensary, &TFlk::RefusedServiceRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", nullptr, &TFlk::DoctorCodeRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS2_N/PR_DS2_N", "", nullptr, &TFlk::AccompanyingDispensaryRule},
-    {"/ZL_LIST/ZAP/Z_SL/SL/KSG_KPG/K_ZP", "", from2024, &TFlk::CoefficientRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
+    // from 2024
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
+    {"/ZL_LIST/ZAP/Z_SL/SL/KSG_KPG/K_ZP", "", isFrom2024, &TFlk::CoefficientRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2024,
+     &TFlk::SupplementaryNumberRule},
+    // from 2025
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2025,
+     &TFlk::InjectionDetailsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/INJ/DATE_INJ", "", isFrom2025,
+     &TFlk::InjectedAmountsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyOrHighTechFrom2025H2, &TFlk::StageTnmRules},
 });
 
 // Rules of walked blocks, by the block's full path.

@@ -17,20 +17,31 @@ struct TFlkZorn200::BlockEntryPoint {
   void (TFlkZorn200::*rule)(xml::Node);
 };
 
-// Order of the rows: for a case (SL) the character of the disease, the licence, the oncology case
-// routines, the case structure, then the services of appeal and the repeated services; for an
-// oncology block (ONK_SL) the oncology block routine before its restrictions; then the blocks
-// ONK_USL, B_DIAG, NAPR, Z_SL, USL, CONS and NAZ; the shared block dispatcher for every block last.
+// The rows run in this order; a Z_SL row (case stay rules) belongs between NAPR and USL.
 std::span<const TFlkZorn200::BlockEntryPoint> TFlkZorn200::blockEntryPoints() {
   constexpr auto interventions = [](const TFlkZorn200& flk) { return flk.FVersion > 309; };
+  constexpr auto prescriptions = [](const TFlkZorn200& flk) {
+    return flk.hasFlag(logic::TReesterFlag::rfDispSchet) && flk.FVersion > 311;
+  };
   static constexpr auto rows = std::to_array<BlockEntryPoint>({
       {"SL", "Z_SL", nullptr, &TFlkZorn200::DiseaseCharacterRule},
       {"SL", "Z_SL", nullptr, &TFlkZorn200::LicenceRule},
+      {"SL", "Z_SL", nullptr, &TFlkZorn200::ReferralInfoRule},
+      {"SL", "Z_SL", nullptr, &TFlkZorn200::ConsiliumRequiredRule},
+      {"SL", "Z_SL", nullptr, &TFlkZorn200::ConsiliumAllowedRule},
+      {"SL", "Z_SL", nullptr, &TFlkZorn200::OncoTariffRule},
+      {"SL", "Z_SL", nullptr, &TFlkZorn200::OncoServicesRule},
       {"SL", "Z_SL", nullptr, &TFlkZorn200::CaseBlockRules},
       {"SL", "Z_SL", nullptr, &TFlkZorn200::AppealServicesRule},
       {"SL", "Z_SL", nullptr, &TFlkZorn200::RepeatedServicesRule},
+      {"ONK_SL", "SL", nullptr, &TFlkZorn200::OncoBlockRules},
       {"ONK_SL", "SL", nullptr, &TFlkZorn200::OncoCaseRestrictionRule},
+      {"ONK_USL", "ONK_SL", nullptr, &TFlkZorn200::OncoServiceRules},
+      {"B_DIAG", "ONK_SL", nullptr, &TFlkZorn200::DiagnosticRules},
+      {"NAPR", "SL", nullptr, &TFlkZorn200::NaprRules},
       {"USL", "SL", interventions, &TFlkZorn200::InterventionRules},
+      {"CONS", "SL", nullptr, &TFlkZorn200::ConsiliumRules},
+      {"NAZ", "SL", prescriptions, &TFlkZorn200::NazRules},
       {"", "", nullptr, &TFlkZorn200::RunBlockRules},
   });
   return rows;

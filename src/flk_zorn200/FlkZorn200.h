@@ -82,6 +82,8 @@ class TFlkZorn200 : public logic::TFlk {
   void OncoCaseRestrictionRule(xml::Node onkSl);
   void CheckCurrentElementRules(xml::Node element);
   void CheckLegacyElementRules(xml::Node element);
+  // Oncology entry points of the base class for an element.
+  void CheckOncoElementEntries(xml::Node element);
   void captureCurrent(xml::Node element);
   void captureLegacy(xml::Node element);
   void registerCaseNumber(xml::Node element);
