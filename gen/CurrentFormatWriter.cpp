@@ -208,7 +208,7 @@ void writeService(XmlWriter& x, const ServiceLine& u, const Registry& r, const S
   }
   x.leaf("CODE_USL", u.code);
   if (s.version <= 310 || !s.dispensary) {
-    x.leaf("KOL_USL", "1");
+    x.leaf("KOL_USL", u.count);
   }
   if (u.tariff > 0) {
     x.leaf("TARIF", money(u.tariff));
@@ -301,7 +301,10 @@ void writeStay(XmlWriter& x, const CaseData& c, const Registry& r, const Shape& 
   if (s.dispensary) {
     x.leaf("PR_D_N", c.diagnosis == "Z00.0" ? "3" : "1");
   }
-  if (s.version > 310 && !s.dispensary) {
+  if (!s.dispensary && !c.accompanying.empty()) {
+    x.leaf("DS2", c.accompanying);
+  }
+  if (s.version > 310 && !s.dispensary && !c.character.empty()) {
     x.leaf("C_ZAB", c.character);
   }
   if (s.oncology && s.version > 310) {

@@ -27,7 +27,8 @@ constexpr std::array kFaults{
               "904 \"Значение Z99.9 не найдено в справочнике M001.\""},
     FaultInfo{"expired-diagnosis",
               "SL/DS1 of the first out-patient case is U04.9, whose validity ended in 2015",
-              "904 \"Указан недействующий код МКБ U04.9. Способ оплаты ...\""},
+              "904 \"Значение U04.9 не найдено в справочнике M001.\" and 904 \"Указан "
+              "недействующий код МКБ U04.9. Способ оплаты ...\""},
     FaultInfo{"no-licence",
               "the first out-patient case and its services get profile 136, which the "
               "organisation is not licensed for",
@@ -35,7 +36,17 @@ constexpr std::array kFaults{
               "...\""},
     FaultInfo{"bad-date", "DATE_IN of the first service written as dd.mm.yyyy",
               "903 \"Нарушение формата данных D\", and 903 \"Ошибка обработки формата элемента\" "
-              "on DATE_OUT, whose check reads DATE_IN"},
+              "on DATE_IN, whose service-date rule compares it with DATE_OUT, and on DATE_OUT, "
+              "whose check reads DATE_IN"},
+    FaultInfo{"repeated-diagnosis",
+              "SL/DS2 of the first out-patient case repeats its DS1 (H registries)",
+              "904 \"Значение поля не должно быть равным значению поля DS2 или DS3\" on DS2 and "
+              "904 \"Пересечение основного диагноза \"...\" с сопутствующим \"...;\"\" on DS1"},
+    FaultInfo{"zero-service-count", "KOL_USL of the first service of the first case is 0",
+              "904 \"Нулевые значения KOL_USL не допускаются\""},
+    FaultInfo{"no-disease-character", "the first out-patient case without C_ZAB (H registries)",
+              "904 \"В случае не указан характер заболевания. Условия оказания 3. Основной "
+              "диагноз ...\" on SL"},
     FaultInfo{"wrong-snils", "the first person's SNILS with a wrong control number",
               "904 \"Ошибочная контрольная сумма СНИЛС: ...\" in the personal-data file"},
     FaultInfo{"patronymic-sex", "the first person's patronymic is of the other sex",
@@ -234,6 +245,15 @@ void applyValueFaults(Registry& r) {
     for (auto& service : outpatient->care.services) {
       service.profile = "136";
     }
+  }
+  if (outpatient != r.records.end() && hasFault(r, "repeated-diagnosis")) {
+    outpatient->care.accompanying = outpatient->care.diagnosis;
+  }
+  if (hasFault(r, "zero-service-count") && !first.services.empty()) {
+    first.services.front().count = "0";
+  }
+  if (outpatient != r.records.end() && hasFault(r, "no-disease-character")) {
+    outpatient->care.character.clear();
   }
   if (hasFault(r, "wrong-snils")) {
     std::string& snils = r.persons[r.records.front().person].snils;

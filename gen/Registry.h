@@ -34,6 +34,7 @@ struct ServiceLine {
   std::string speciality;
   std::string doctor;        // staff identifier
   std::string intervention;  // VID_VME
+  std::string count = "1";   // KOL_USL
   std::optional<MedicalDevice> device;
 };
 
@@ -127,7 +128,8 @@ struct CaseData {
   std::string purpose;
   std::string history;
   std::string diagnosis;
-  std::string character;
+  std::string accompanying;  // DS2, none when empty
+  std::string character;     // C_ZAB, none when empty
   std::string tariffGroup;
   Kopecks baseRate = 0;
   std::string coefficient;

@@ -13,14 +13,6 @@ namespace flk::logic {
 using base::JournalCode;
 namespace {
 
-xml::Node rootOf(xml::Node node) {
-  xml::Node root = node;
-  while (root.parent() && root.parent().type() == pugi::node_element) {
-    root = root.parent();
-  }
-  return root;
-}
-
 platform::Currency amountOf(xml::Node node) {
   return toCurrency(ToFloat(xml::text(node)));
 }

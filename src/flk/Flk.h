@@ -159,6 +159,35 @@ class TFlk : public base::LogicalControl {
   // each child of a walked PERS block.
   void PersonRules(xml::Node element);
 
+  // Diagnosis and dispensary-observation rules.
+  void PerinatalDiagnosisRule(xml::Node element);
+  void MainDiagnosisRepeatRule(xml::Node element);
+  void OncoSuspicionResultRule(xml::Node element);
+  void BodyWeightRule(xml::Node element);
+  void AccompanyingDispensaryRule(xml::Node element);
+  void DispensaryAgeRule(xml::Node element);
+  void NewbornWeightRule(xml::Node sl);
+  void DiagnosisOverlapRule(xml::Node sl);
+  void CovidRules(xml::Node sl);
+  void CaseBlockRules(xml::Node sl);
+  void DnRules(xml::Node element);
+
+  // Service, tariff and staff rules.
+  void CaseTariffRule(xml::Node element);
+  void VmpSpecialityRule(xml::Node element);
+  void ServiceTariffRule(xml::Node element);
+  void ServiceCountRule(xml::Node element);
+  void ServiceStartRule(xml::Node element);
+  void ServiceEndRule(xml::Node element);
+  void UnitsOfCareRule(xml::Node element);
+  void ObstetricsSpecialityRule(xml::Node element);
+  void MedicalDeviceRule(xml::Node element);
+  void InjectionCountRule(xml::Node element);
+  void RefusedServiceRule(xml::Node element);
+  void DoctorCodeRule(xml::Node element);
+  void CoefficientRule(xml::Node element);
+  void InterventionRules(xml::Node usl);
+
   // Oncology rules: the case, its referrals, consilia and prescriptions, the oncology block with
   // its diagnostics and services, drug schemes, injections and marker-bound drugs.
   void OncologicalCaseRule(xml::Node ds1);

@@ -42,6 +42,10 @@ bool isOncology(const TFlk& flk) {
   return flk.hasFlag(TReesterFlag::rfOnk);
 }
 
+bool isRegistryAccount(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfReesterSchet);
+}
+
 bool isFrom2024(const TFlk& flk) {
   return isFrom(flk, 2024, 1);
 }
@@ -58,32 +62,60 @@ bool isOncologyOrHighTechFrom2025H2(const TFlk& flk) {
   return (isOncology(flk) || flk.hasFlag(TReesterFlag::rfVPM)) && isFrom(flk, 2025, 7);
 }
 
+bool covidRulesApply(const TFlk& flk) {
+  return flk.Version() >= 320 && isRegistryAccount(flk);
+}
+
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
 constexpr auto kElementRules = std::to_array<RuleRow>({
     {"VPOLIS", "PACIENT", checksPatientFields, &TFlk::IdentityDocumentRules},
+    {"DATE_1", "SL", nullptr, &TFlk::DispensaryAgeRule},
     {"DATE_Z_1", "Z_SL", nullptr, &TFlk::DocumentAgeRule},
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAV", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAP", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"TARIF", "SL", nullptr, &TFlk::CaseTariffRule},
+    {"PRVS", "SL", nullptr, &TFlk::VmpSpecialityRule},
+    {"TARIF", "USL", nullptr, &TFlk::ServiceTariffRule},
+    {"DS1", "SL", nullptr, &TFlk::MainDiagnosisRepeatRule},
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
+    {"KOL_USL", "USL", nullptr, &TFlk::ServiceCountRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_IN", "", nullptr, &TFlk::ServiceStartRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_OUT", "", nullptr, &TFlk::ServiceEndRule},
     {"/ZL_LIST/ZAP/Z_SL/OS_SLUCH", "", nullptr, &TFlk::SpecialCaseAbsentRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS_ONK", "", nullptr, &TFlk::OncoSuspicionResultRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_MO", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
     {"/ZL_LIST/ZAP/PACIENT/SMO_OGRN", "", outsideRegistryRegion, &TFlk::InsurerRegistrationRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ED_COL", "", nullptr, &TFlk::UnitsOfCareRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS2", "", nullptr, &TFlk::PerinatalDiagnosisRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", nullptr, &TFlk::ObstetricsSpecialityRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/WEI", "", nullptr, &TFlk::BodyWeightRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/VID_VME", "", isRegistryAccount, &TFlk::MedicalDeviceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", isRegistryAccount, &TFlk::MedicalDeviceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/LEK_PR/LEK_DOSE/COL_INJ", "", isRegistryAccount,
+     &TFlk::InjectionCountRule},
     {"/ZL_LIST/ZAP/PACIENT/NPOLIS", "", nullptr, &TFlk::PolicyMaskRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/PRVS", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_MD", "", isDispensary, &TFlk::RefusedServiceRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/USL/MR_USL_N/CODE_MD", "", nullptr, &TFlk::DoctorCodeRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
     {"/ZL_LIST/ZAP/PACIENT/ST_OKATO", "", nullptr, &TFlk::TerritoryRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
     {"/ZL_LIST/ZAP/PACIENT/NOVOR", "", nullptr, &TFlk::NewbornRules},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS2_N/PR_DS2_N", "", nullptr, &TFlk::AccompanyingDispensaryRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
     // from 2024
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
+    {"/ZL_LIST/ZAP/Z_SL/SL/KSG_KPG/K_ZP", "", isFrom2024, &TFlk::CoefficientRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2024,
      &TFlk::SupplementaryNumberRule},
     // from 2025
@@ -98,6 +130,9 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
 // Rules of walked blocks, by the block's full path.
 constexpr auto kBlockRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::SpecialCaseRequiredRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::NewbornWeightRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::DiagnosisOverlapRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", covidRulesApply, &TFlk::CovidRules},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
     {"/ZL_LIST/ZAP/PACIENT", "", nullptr, &TFlk::PolicyInsurerRules},
 });

@@ -16,4 +16,12 @@ bool isAtPath(xml::Node node, std::string_view path) {
   return !current || current.type() != pugi::node_element;
 }
 
+xml::Node rootOf(xml::Node node) {
+  xml::Node root = node;
+  while (root.parent() && root.parent().type() == pugi::node_element) {
+    root = root.parent();
+  }
+  return root;
+}
+
 }  // namespace flk::logic

@@ -14,4 +14,7 @@ inline bool isIn(xml::Node node, std::string_view name, std::string_view parent)
   return name == node.name() && parent == node.parent().name();
 }
 
+// The topmost element above the node (the node itself when it has no element parent).
+xml::Node rootOf(xml::Node node);
+
 }  // namespace flk::logic

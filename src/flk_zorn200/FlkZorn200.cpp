@@ -453,9 +453,4 @@ void TFlkZorn200::CheckElementRules(xml::Node child) {
   }
 }
 
-void TFlkZorn200::CheckBlockRules(xml::Node block) {
-  CheckOncoBlockEntries(block);
-  RunBlockRules(block);
-}
-
 }  // namespace flk::zorn200

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,11 +72,19 @@ class TFlkZorn200 : public logic::TFlk {
   bool CaseHasSanctions(xml::Node child) const;
   void CheckElementRules(xml::Node child);
   void CheckBlockRules(xml::Node block);
+  // Block entry points: the regional block rules and the shared block routines, in their order.
+  struct BlockEntryPoint;
+  static std::span<const BlockEntryPoint> blockEntryPoints();
+  // Regional block rules of cases and oncology blocks.
+  void DiseaseCharacterRule(xml::Node sl);
+  void LicenceRule(xml::Node sl);
+  void AppealServicesRule(xml::Node sl);
+  void RepeatedServicesRule(xml::Node sl);
+  void OncoCaseRestrictionRule(xml::Node onkSl);
   void CheckCurrentElementRules(xml::Node element);
   void CheckLegacyElementRules(xml::Node element);
-  // Oncology entry points of the base class for an element and for a walked block.
+  // Oncology entry points of the base class for an element.
   void CheckOncoElementEntries(xml::Node element);
-  void CheckOncoBlockEntries(xml::Node block);
   void captureCurrent(xml::Node element);
   void captureLegacy(xml::Node element);
   void registerCaseNumber(xml::Node element);

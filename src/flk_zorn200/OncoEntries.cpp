@@ -4,8 +4,8 @@
 #include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
 
-// Where the regional check hands elements and walked blocks to the oncology rules of the base
-// class, in the order the rules run.
+// Where the regional check hands elements to the oncology rules of the base class, in the order
+// the rules run.
 namespace flk::zorn200 {
 
 using logic::TFlk;
@@ -29,27 +29,9 @@ bool outsideOncologyRegistries(const TFlk& flk) {
          !flk.hasFlag(TReesterFlag::rfOnk);
 }
 
-bool dispensaryFrom312(const TFlk& flk) {
-  return flk.hasFlag(TReesterFlag::rfDispSchet) && flk.Version() > 311;
-}
-
 constexpr std::array<OncoEntry, 2> kElementEntries = {{
     {"DS1", "SL", outsideOncologyRegistries, &TFlk::OncoDiagnosisRegistryRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", nullptr, &TFlk::DrugSchemeRules},
-}};
-
-constexpr std::array<OncoEntry, 11> kBlockEntries = {{
-    {"SL", "Z_SL", nullptr, &TFlk::ReferralInfoRule},
-    {"SL", "Z_SL", nullptr, &TFlk::ConsiliumRequiredRule},
-    {"SL", "Z_SL", nullptr, &TFlk::ConsiliumAllowedRule},
-    {"SL", "Z_SL", nullptr, &TFlk::OncoTariffRule},
-    {"SL", "Z_SL", nullptr, &TFlk::OncoServicesRule},
-    {"ONK_SL", "SL", nullptr, &TFlk::OncoBlockRules},
-    {"ONK_USL", "ONK_SL", nullptr, &TFlk::OncoServiceRules},
-    {"B_DIAG", "ONK_SL", nullptr, &TFlk::DiagnosticRules},
-    {"NAPR", "SL", nullptr, &TFlk::NaprRules},
-    {"CONS", "SL", nullptr, &TFlk::ConsiliumRules},
-    {"NAZ", "SL", dispensaryFrom312, &TFlk::NazRules},
 }};
 
 template <std::size_t N>
@@ -68,10 +50,6 @@ void runEntries(const std::array<OncoEntry, N>& entries, TFlk& flk, xml::Node no
 
 void TFlkZorn200::CheckOncoElementEntries(xml::Node element) {
   runEntries(kElementEntries, *this, element);
-}
-
-void TFlkZorn200::CheckOncoBlockEntries(xml::Node block) {
-  runEntries(kBlockEntries, *this, block);
 }
 
 }  // namespace flk::zorn200

@@ -291,13 +291,15 @@ void TFlkZorn200::CheckServiceDates(xml::Node element, platform::DateTime date) 
     AddError("Выход за границы случая  (см. SLUCH->DATE_1, SLUCH->DATE_2)", JournalCode::Logic, "");
   }
   if (std::string_view(element.name()) == "DATE_IN") {
-    if (dateOr(service, "DATE_OUT", dateOf(2201, 1, 1)) < date) {
-      AddError("Пересечение с DATE_OUT=" + xml::readString(service, "DATE_OUT") +
+    const platform::DateTime serviceEnd = dateOr(service, "DATE_OUT", dateOf(2201, 1, 1));
+    if (serviceEnd < date) {
+      AddError("Пересечение с DATE_OUT=" + platform::formatShortDate(serviceEnd) +
                    " (см. USL->DATE_IN, USL->DATE_OUT)",
                JournalCode::Logic, "");
     }
-  } else if (dateOr(service, "DATE_IN", dateOf(2001, 1, 1)) > date) {
-    AddError("Пересечение с DATE_IN=" + xml::readString(service, "DATE_IN") +
+  } else if (const platform::DateTime serviceStart = dateOr(service, "DATE_IN", dateOf(2001, 1, 1));
+             serviceStart > date) {
+    AddError("Пересечение с DATE_IN=" + platform::formatShortDate(serviceStart) +
                  " (см. USL->DATE_IN, USL->DATE_OUT)",
              JournalCode::Logic, "");
   }
@@ -311,8 +313,11 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
     return;
   }
   const nsi::PNsiRecord entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("M001", code);
-  if (entry == nullptr) {
+  const bool validAtPeriod = entry != nullptr && nsi::IsDateInPeriods(*entry, FSchetPeriod);
+  if (!validAtPeriod) {
     AddError("Значение " + code + " не найдено в справочнике M001.", JournalCode::Logic, "");
+  }
+  if (entry == nullptr) {
     return;
   }
   const xml::Node parent = element.parent();
@@ -324,7 +329,7 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
   } else if (parentName == "SLUCH" && grandParent == "ZAP") {
     payment = xml::readInteger(parent, "IDSP", 0);
   }
-  if (nsi::IsDateInPeriods(*entry, FSchetPeriod) || payment == 33 || payment == 43) {
+  if (validAtPeriod || payment == 33 || payment == 43) {
     if (!kDiagnosisForm.search(code)) {
       AddError(FIS_SLUCH_OTK ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
                              : "Диагноз " + code + " указан с ошибками.",

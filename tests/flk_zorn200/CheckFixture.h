@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flk/Dates.h"
@@ -66,11 +67,24 @@ inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
   pak->setBook(makeBook("V014", {"1", "2", "3"}));
   pak->setBook(makeBook("V009", {"301", "101"}));
   pak->setBook(makeBook("V012", {"304", "101"}));
-  pak->setBook(makeBook("V002", {"97"}));
-  pak->setBook(makeBook("V021", {"76"}));
-  pak->setBook(makeBook("V001", {"B01.026.001"}));
+  pak->setBook(makeBook("V002", {"97", "136"}));
+  pak->setBook(makeBook("V021", {"76", "97"}));
+  // Services with their V001 type; type 19 stands for a whole appeal.
+  nsi::TNsi services("V001");
+  for (const auto& [code, type] :
+       {std::pair{"B01.026.001", 19}, std::pair{"B01.047.001", 0}, std::pair{"A16.20.001", 0}}) {
+    nsi::TNsiRecord entry;
+    nsi::AddPeriod(entry, std::nullopt, std::nullopt);
+    entry.TypeUsl = type;
+    services.addEntry(code, std::move(entry));
+  }
+  pak->setBook(std::move(services));
+  pak->setBook(makeBook("V025", {"1.0", "1.3", "3.0"}));
+  pak->setBook(makeBook("V027", {"1", "2", "3"}));
+  pak->setBook(makeBook("T054", {"A16.20.001"}));
+  pak->setBook(makeBook("K008", {"090001,97,3,13", "090001,97,3,31"}));
   nsi::TNsi m001("M001");
-  for (const char* code : {"J06.9", "I10", "J06"}) {
+  for (const char* code : {"J06.9", "I10", "J06", "Z01.1", "P07.1", "U07.1"}) {
     nsi::TNsiRecord entry;
     nsi::AddPeriod(entry, std::nullopt, std::nullopt);
     m001.addEntry(code, std::move(entry));
@@ -97,7 +111,7 @@ inline std::string validRegistry() {
 <STAT>1</STAT><LPU>090001</LPU><DATE_Z_1>2024-05-02</DATE_Z_1><DATE_Z_2>2024-05-03</DATE_Z_2>
 <RSLT>301</RSLT><ISHOD>304</ISHOD>
 <SL><SL_ID>1</SL_ID><PROFIL>97</PROFIL><DET>0</DET><NHISTORY>1</NHISTORY><DATE_1>2024-05-02</DATE_1>
-<DATE_2>2024-05-03</DATE_2><DS1>J06.9</DS1><PRVS>76</PRVS><VERS_SPEC>V021</VERS_SPEC><DOLGNOST>1</DOLGNOST>
+<DATE_2>2024-05-03</DATE_2><DS1>J06.9</DS1><C_ZAB>1</C_ZAB><PRVS>76</PRVS><VERS_SPEC>V021</VERS_SPEC><DOLGNOST>1</DOLGNOST>
 <IDDOKT>1</IDDOKT><TARIF>100.50</TARIF><SUM_M>100.50</SUM_M>
 <USL><IDSERV>1</IDSERV><LPU>090001</LPU><PROFIL>97</PROFIL><DET>0</DET><DATE_IN>2024-05-02</DATE_IN>
 <DATE_OUT>2024-05-03</DATE_OUT><DS>J06.9</DS><CODE_USL>B01.026.001</CODE_USL><KOL_USL>1</KOL_USL>

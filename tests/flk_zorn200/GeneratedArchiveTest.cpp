@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Отсутствует обязательное поле: NHISTORY"},
         FaultCase{"unknown-code", "PRVS Значение 999 не найдено в актуальном справочнике V021."},
         FaultCase{"unknown-diagnosis", "DS1 Значение Z99.9 не найдено в справочнике M001."},
+        FaultCase{"expired-diagnosis", "DS1 Указан недействующий код МКБ U04.9. Способ оплаты"},
         FaultCase{"bad-date", "DATE_IN Нарушение формата данных D"},
         FaultCase{"wrong-version", "VERSION Для отчетного периода Март 2025"}),
     [](const testing::TestParamInfo<FaultCase>& param) {
@@ -168,6 +169,45 @@ TEST_F(PatientFaultTest, NewbornWithASurname) {
                 "NOVOR Фамилия должна отсутствовать при выполнении условия (NOVOR<>0 или "
                 "DOST=2)"}));
 }
+
+struct ExactFaultCase {
+  std::string fault;
+  std::vector<std::string> rows;  // each row's element and the beginning of its message
+};
+
+class ExactFaultTest : public GeneratedArchiveTest,
+                       public testing::WithParamInterface<ExactFaultCase> {};
+
+TEST_P(ExactFaultTest, GivesExactlyItsRows) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.records = 10;
+  options.faults = {GetParam().fault};
+  const std::vector<std::string> rows = check(options);
+  ASSERT_EQ(rows.size(), GetParam().rows.size()) << testing::PrintToString(rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].starts_with(GetParam().rows[i])) << rows[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, ExactFaultTest,
+    testing::Values(
+        ExactFaultCase{"expired-diagnosis",
+                       {"DS1 Значение U04.9 не найдено в справочнике M001.",
+                        "DS1 Указан недействующий код МКБ U04.9. Способ оплаты "}},
+        ExactFaultCase{"repeated-diagnosis",
+                       {"DS2 Значение поля не должно быть равным значению поля DS2 или DS3",
+                        "DS1 Пересечение основного диагноза \""}},
+        ExactFaultCase{"zero-service-count", {"KOL_USL Нулевые значения KOL_USL не допускаются"}},
+        ExactFaultCase{"no-disease-character",
+                       {"SL В случае не указан характер заболевания. Условия оказания 3. "
+                        "Основной диагноз "}}),
+    [](const testing::TestParamInfo<ExactFaultCase>& param) {
+      std::string name = param.param.fault;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 }  // namespace
 }  // namespace flk::zorn200

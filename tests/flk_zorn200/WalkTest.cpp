@@ -37,7 +37,9 @@ TEST_F(WalkTest, PeriodFromTheFileNameWithoutYearAndMonth) {
   EXPECT_EQ(texts(), (std::vector<std::string>{
                          "Нарушение регламентированной структуры файла. Отсутствует обязательное "
                          "поле: YEAR",
-                         "Код МО SCHET.CODE_MO не совпадает с кодом МО в случае Z_SL.LPU"}));
+                         "Код МО SCHET.CODE_MO не совпадает с кодом МО в случае Z_SL.LPU",
+                         "Отсутствует лицензия на оказание помощи по профилю 97 для условий "
+                         "оказания 3 и виду МП 13 в случае 1"}));
 }
 
 TEST_F(WalkTest, UnknownFileNameStopsTheCheck) {
@@ -139,8 +141,8 @@ TEST_F(WalkTest, TheWalkGoesOnAfterAFailingElement) {
   load(validRegistry());
   // A book that is not loaded makes the value check of RSLT throw.
   auto pak = std::make_unique<nsi::TNsiPak>();
-  for (const char* name :
-       {"F002", "F003", "F008", "V006", "V008", "V014", "V012", "V002", "V021", "V001", "M001"}) {
+  for (const char* name : {"F002", "F003", "F008", "V006", "V008", "V014", "V012", "V002", "V021",
+                           "V001", "M001", "V027", "T054", "K008"}) {
     pak->setBook(nsi::TNsi(*books_->book(name)));
   }
   books_ = std::move(pak);

@@ -146,6 +146,17 @@ std::vector<FaultCase> faultCases() {
        [](const Files&, const Files& f) {
          return std::string(firstCase(f).child("SL").child("USL").child_value("DATE_IN"))[2] == '.';
        }},
+      {"repeated-diagnosis",
+       [](const Files&, const Files& f) {
+         const auto sl = firstOutpatient(f).child("SL");
+         return std::string(sl.child_value("DS2")) == sl.child_value("DS1");
+       }},
+      {"zero-service-count",
+       [](const Files&, const Files& f) {
+         return std::string(firstCase(f).child("SL").child("USL").child_value("KOL_USL")) == "0";
+       }},
+      {"no-disease-character",
+       [](const Files&, const Files& f) { return !firstOutpatient(f).child("SL").child("C_ZAB"); }},
       {"wrong-snils",
        [](const Files& clean, const Files& f) {
          const std::string before =
