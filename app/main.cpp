@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchCommand.h"
 #include "Version.h"
 #include "Wiring.h"
 #include "platform/ProgramFolder.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   if (arguments.size() == 1 && arguments[0] == "--version") {
     std::cout << kProgramVersion << std::endl;
     return flk::shell::kExitChecked;
+  }
+  if (flk::app::isBatchCommand(arguments)) {
+    return flk::app::runBatchCommand(arguments);
   }
   if (flk::shell::hasConsoleSwitch(arguments)) {
     return runConsole(arguments);

@@ -22,8 +22,36 @@ struct RuleRow {
   ElementRule rule;
 };
 
+bool isFrom(const TFlk& flk, int year, int month) {
+  return flk.SchetPeriod() >= dateOf(year, month, 1);
+}
+
+bool isDispensary(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfDispSchet);
+}
+
+bool isOncology(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfOnk);
+}
+
+bool isFrom2024(const TFlk& flk) {
+  return isFrom(flk, 2024, 1);
+}
+
+bool isFrom2025(const TFlk& flk) {
+  return isFrom(flk, 2025, 1);
+}
+
+bool isOncologyFrom2024(const TFlk& flk) {
+  return isOncology(flk) && isFrom2024(flk);
+}
+
+bool isOncologyOrHighTechFrom2025H2(const TFlk& flk) {
+  return (isOncology(flk) || flk.hasFlag(TReesterFlag::rfVPM)) && isFrom(flk, 2025, 7);
+}
+
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
-constexpr std::array<RuleRow, 12> kElementRules = {{
+constexpr std::array<RuleRow, 20> kElementRules = {{
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
@@ -32,10 +60,23 @@ constexpr std::array<RuleRow, 12> kElementRules = {{
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_MO", "", isDispensary, &TFlk::PrescriptionReferralRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
+    // from 2024
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2024,
+     &TFlk::SupplementaryNumberRule},
+    // from 2025
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2025,
+     &TFlk::InjectionDetailsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/INJ/DATE_INJ", "", isFrom2025,
+     &TFlk::InjectedAmountsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyOrHighTechFrom2025H2, &TFlk::StageTnmRules},
 }};
 
 // Rules of walked blocks, by the block's full path.

@@ -261,6 +261,7 @@ void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
   if (logic::isAtPath(element, "/ZL_LIST/ZGLV/FILENAME")) {
     FileNamePeriodRule(element);
   }
+  CheckOncoElementEntries(element);
   RunElementRules(element);
 }
 

@@ -19,6 +19,15 @@ std::size_t firstInvalidUtf8(std::string_view bytes);
 // Offset of the first byte windows-1251 leaves unassigned (0x98); npos when there is none.
 std::size_t firstUnassignedCp1251(std::string_view bytes);
 
+// One character decoded from the start of a UTF-8 text (which must not be empty): a malformed,
+// overlong or truncated sequence gives U+FFFD for its first byte alone.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+struct Utf8Sequence {
+  char32_t codePoint;
+  std::size_t length;
+};
+Utf8Sequence decodeUtf8(std::string_view text);
+
 // Length in characters (code points), which is what every length limit counts.
 std::size_t utf8Length(std::string_view text);
 
