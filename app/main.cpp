@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BatchCommand.h"
+#include "ConsoleMail.h"
 #include "Version.h"
 #include "Wiring.h"
 #include "platform/ProgramFolder.h"
@@ -13,13 +14,17 @@
 
 namespace {
 
-int runConsole(const std::vector<std::string>& arguments) {
+int runConsole(std::vector<std::string> arguments) {
   flk::shell::ConsoleHost host(std::cout, std::cerr);
   try {
+    const auto mailTo = flk::app::takeMailSwitch(arguments);
     flk::app::Engine engine;
     flk::shell::CheckSession session(host, flk::platform::programFolder(), true);
     flk::shell::removeOnInterrupt(session.tmpFolder());
     flk::app::wireSession(session, host, engine);
+    if (mailTo) {
+      flk::app::installConsoleMail(session, *mailTo);
+    }
     return flk::shell::RunConsoleCheck(session, arguments);
   } catch (const std::exception& failure) {
     host.showMessage("Ошибка", failure.what());

@@ -60,6 +60,9 @@ int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argum
     session.host().showMessage("Ошибка", "Не указан архив для проверки");
   } else if (session.stopReason.empty()) {
     exitCode = writeResult(session, parsed, broken);
+    if (session.protocols.consoleCheckDone) {
+      session.protocols.consoleCheckDone(session, parsed.resultFolder, parsed.archivePath);
+    }
   }
   session.FormClose();
   return exitCode;
