@@ -225,6 +225,8 @@ const std::vector<BookFile>& tableFiles() {
        [](const auto&) {
          return classifier(codes::coefficients(), "CODE", "NAME", "DATEBEG", "DATEEND");
        }},
+      {"T014", "T014.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", insuredProfileEntries},
+      {"T017", "T017.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", kindOfCareEntries},
   };
   return files;
 }

@@ -1,5 +1,7 @@
 #include "gen/BookEntries.h"
 
+#include <array>
+
 #include <set>
 
 namespace flk::gen {
@@ -280,6 +282,28 @@ Entries territoryEntries(const ReferenceSetOptions&) {
                    {"KOD_OKATO", std::string(t.code) + "000"},
                    {"SUBNAME", std::string(t.name)},
                    {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
+Entries insuredProfileEntries(const ReferenceSetOptions&) {
+  Entries out;
+  for (const auto& setting : codes::profileSettings()) {
+    out.push_back(
+        {{"PROFIL", std::to_string(setting.profile)}, {"DATEBEG", std::string(kOpenStart)}});
+  }
+  for (const char* profile : {"60", "84"}) {
+    out.push_back({{"PROFIL", profile}, {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
+Entries kindOfCareEntries(const ReferenceSetOptions&) {
+  static constexpr std::array<std::array<const char*, 2>, 6> kPairs{
+      {{"1", "31"}, {"1", "32"}, {"2", "31"}, {"3", "12"}, {"3", "13"}, {"4", "21"}}};
+  Entries out;
+  for (const auto& [conditions, kind] : kPairs) {
+    out.push_back({{"USL_OK", conditions}, {"VIDPOM", kind}, {"DATEBEG", std::string(kOpenStart)}});
   }
   return out;
 }

@@ -56,6 +56,10 @@ Entries oldSpecialityEntries(const ReferenceSetOptions& options);
 Entries highTechMethodEntries(const ReferenceSetOptions& options);
 Entries tariffGroupEntries(const ReferenceSetOptions& options);
 Entries territoryEntries(const ReferenceSetOptions& options);
+// Regional books of the older registry format: the profiles of compulsory insurance (T014) and
+// the kinds of care each condition of care allows (T017), keyed by their values joined by ",".
+Entries insuredProfileEntries(const ReferenceSetOptions& options);
+Entries kindOfCareEntries(const ReferenceSetOptions& options);
 Entries oncologyEntries(std::string_view book, const ReferenceSetOptions& options);
 
 }  // namespace flk::gen

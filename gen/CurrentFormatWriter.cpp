@@ -377,6 +377,9 @@ void writeCase(XmlWriter& x, const CaseData& c, const Registry& r, const Shape& 
     }
     x.leaf("RSLT", c.result);
     x.leaf("ISHOD", c.outcome);
+    if (!c.specialCase.empty()) {
+      x.leaf("OS_SLUCH", c.specialCase);
+    }
   }
   writeStay(x, c, r, s, first);
   x.leaf("IDSP", c.payment);
@@ -429,14 +432,18 @@ void writeAccount(XmlWriter& x, const Registry& r, const Shape& s) {
   x.close();
 }
 
-void writePatient(XmlWriter& x, const RecordData& record, const Registry& r, const Shape& s) {
+void writePatient(XmlWriter& x, const RecordData& record, const Registry& r, const Shape& s,
+                  bool first) {
   const Person& p = r.persons[record.person];
   x.open("PACIENT");
   x.leaf("ID_PAC", p.id);
-  x.leaf("VPOLIS", "3");
-  x.leaf("NPOLIS", p.policy);
+  x.leaf("VPOLIS", p.policyKind);
+  if (first && hasFault(r, "policy-series")) {
+    x.leaf("SPOLIS", "АБ");
+  }
+  x.leaf("NPOLIS", p.policyKind == "2" ? p.temporaryNumber : p.policy);
   x.leaf("SMO", record.insurer);
-  x.leaf("NOVOR", "0");
+  x.leaf("NOVOR", p.newbornSign);
   if (s.from(2025, 1)) {
     x.leaf("SOC", "000");
   }
@@ -482,7 +489,7 @@ std::string mainFileBytes(const Registry& r) {
     x.open("ZAP");
     x.leaf("N_ZAP", record.number);
     x.leaf("PR_NOV", "0");
-    writePatient(x, record, r, s);
+    writePatient(x, record, r, s, first);
     writeCase(x, record.care, r, s, first);
     x.close();
     first = false;

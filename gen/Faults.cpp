@@ -38,6 +38,18 @@ constexpr std::array kFaults{
               "on DATE_OUT, whose check reads DATE_IN"},
     FaultInfo{"wrong-snils", "the first person's SNILS with a wrong control number",
               "904 \"Ошибочная контрольная сумма СНИЛС: ...\" in the personal-data file"},
+    FaultInfo{"patronymic-sex", "the first person's patronymic is of the other sex",
+              "904 \"Указанное отчество:... не соответствует полу пациента ...\" in the "
+              "personal-data file"},
+    FaultInfo{"newborn-surname",
+              "the fourth record's newborn keeps a surname beside DOST 2 (current format, "
+              "kind H, at least four records)",
+              "904 \"Фамилия присутствует, но указан особый случай \"Отсутствует фамилия\" "
+              "DOST = 2. ...\" in the personal-data file and 904 003F.00.1540 \"Фамилия должна "
+              "отсутствовать при выполнении условия (NOVOR<>0 или DOST=2)\" on NOVOR"},
+    FaultInfo{"policy-series", "SPOLIS of the first record's single policy (current format)",
+              "904 003F.00.0080 \"Серия полиса указывается только для полисов старого "
+              "образца\""},
     FaultInfo{"missing-person", "the first record's patient left out of the personal-data file",
               "904 \"Идентификатор пациента ... не найден в файле персональных данных. ...\""},
     FaultInfo{"wrong-filename", "ZGLV/FILENAME of the main file differs from the file's name",
@@ -226,6 +238,18 @@ void applyValueFaults(Registry& r) {
   if (hasFault(r, "wrong-snils")) {
     std::string& snils = r.persons[r.records.front().person].snils;
     snils[13] = snils[13] == '9' ? '0' : static_cast<char>(snils[13] + 1);
+  }
+  if (hasFault(r, "patronymic-sex")) {
+    Person& person = r.persons[r.records.front().person];
+    person.patronymic = person.sex == 1 ? "Петровна" : "Петрович";
+  }
+  if (hasFault(r, "newborn-surname")) {
+    for (auto& person : r.persons) {
+      if (person.newbornSign != "0") {
+        person.surname = "Иванов";
+        break;
+      }
+    }
   }
   applyOncologyFaults(r);
   if (hasFault(r, "no-med-dev")) {

@@ -108,6 +108,47 @@ std::string policyWithControl(const std::string& fifteenDigits) {
   return fifteenDigits + std::to_string(control);
 }
 
+void varyDocument(Person& p, Random& random, platform::DateTime onDate, bool withIssue) {
+  if (ageInYears(p.birth, onDate) < 18) {
+    return;
+  }
+  if (random.chance(10)) {
+    p.documentType = "13";
+    p.documentSeries.clear();
+    p.documentNumber = std::to_string(random.between(100000000, 999999999));
+    p.documentIssuer = "Отделом МВД России по Карачаево-Черкесской Республике";
+  }
+  if (withIssue && random.chance(10)) {
+    p.policyKind = "2";
+    p.temporaryNumber = std::to_string(random.between(100000000, 999999999));
+  }
+}
+
+void makeNewborn(Person& p, Random& random, platform::DateTime onDate, bool secondTwin) {
+  p.birth = onDate - static_cast<double>(random.between(2, 25));
+  const platform::DateParts born = platform::decodeDate(p.birth);
+  const auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  p.newbornSign = std::to_string(p.sex) + two(born.day) + two(born.month) + two(born.year % 100) +
+                  (secondTwin ? "2" : "1");
+  Representative& mother = p.representative;
+  mother.surname = std::string(pickFrom(random, kSurnames).female);
+  mother.name = std::string(pickFrom(random, kFemaleNames));
+  mother.patronymic = std::string(pickFrom(random, kPatronymics).female);
+  mother.sex = 2;
+  mother.birth = p.birth - static_cast<double>(random.between(20 * 366, 38 * 365));
+  p.withRepresentative = true;
+  p.surname.clear();
+  p.name.clear();
+  p.patronymic.clear();
+  p.reliability = {"1", "2", "3"};
+  p.documentType = "14";
+  p.documentSeries = digits(random, 2) + " " + digits(random, 2);
+  p.documentNumber = std::to_string(random.between(100000, 999999));
+  p.documentDate = mother.birth + 20 * 365.25;
+  p.documentIssuer = "Отделом МВД России по Карачаево-Черкесской Республике";
+  p.snils.clear();
+}
+
 Person makePerson(Random& random, int index, int minAge, int maxAge, int sex,
                   platform::DateTime onDate) {
   Person p;

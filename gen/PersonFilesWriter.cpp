@@ -10,6 +10,12 @@ std::string iso(platform::DateTime value) {
   return platform::formatIsoDate(value);
 }
 
+void leafIfAny(XmlWriter& x, std::string_view name, const std::string& value) {
+  if (!value.empty()) {
+    x.leaf(name, value);
+  }
+}
+
 void writePersonDocument(XmlWriter& x, const Person& p, bool withIssue) {
   x.leaf("DOCTYPE", p.documentType);
   if (!p.documentSeries.empty()) {
@@ -49,13 +55,24 @@ std::string personalFileBytes(const Registry& r) {
     const Person& p = r.persons[i];
     x.open("PERS");
     x.leaf("ID_PAC", p.id);
-    x.leaf("FAM", p.surname);
-    x.leaf("IM", p.name);
-    x.leaf("OT", p.patronymic);
+    leafIfAny(x, "FAM", p.surname);
+    leafIfAny(x, "IM", p.name);
+    leafIfAny(x, "OT", p.patronymic);
     x.leaf("W", std::to_string(p.sex));
     x.leaf("DR", iso(p.birth));
+    for (const auto& code : p.reliability) {
+      x.leaf("DOST", code);
+    }
+    if (p.withRepresentative) {
+      const Representative& parent = p.representative;
+      x.leaf("FAM_P", parent.surname);
+      x.leaf("IM_P", parent.name);
+      leafIfAny(x, "OT_P", parent.patronymic);
+      x.leaf("W_P", std::to_string(parent.sex));
+      x.leaf("DR_P", iso(parent.birth));
+    }
     writePersonDocument(x, p, withIssue);
-    x.leaf("SNILS", p.snils);
+    leafIfAny(x, "SNILS", p.snils);
     x.close();
   }
   x.close();

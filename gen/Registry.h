@@ -111,6 +111,7 @@ struct CaseData {
   int bedDays = 0;
   std::string result;
   std::string outcome;
+  std::string specialCase;  // OS_SLUCH, empty when none
   std::string payment;
   Kopecks sum = 0;
   // insurer's decision

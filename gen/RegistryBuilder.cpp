@@ -443,6 +443,16 @@ void buildStaff(Registry& r) {
   }
 }
 
+// Every twentieth record of a medical-care registry is a newborn's, every other one a second twin.
+constexpr int kNewbornEvery = 20;
+constexpr int kNewbornSlot = 3;
+// Before April 2020 a newborn's case may not carry the mother's passport.
+bool newbornsAllowed(const Registry& r) {
+  return r.period >= platform::encodeDate(2020, 4, 1);
+}
+// Draws of the identity documents and newborns, apart from the draws of the cases.
+constexpr std::uint64_t kVarietyStream = 0x100000;
+
 std::string dispensaryKindOf(const std::string& kind) {
   if (kind == "DV") {
     return "ДВ2";
@@ -525,6 +535,16 @@ Registry buildRegistry(const RegistryOptions& options) {
     const auto ages = agesFor(record.care.type, c.random);
     r.persons.push_back(makePerson(c.random, i, ages.min, ages.max, ages.sex, r.period));
     record.person = r.persons.size() - 1;
+    Person& insured = r.persons.back();
+    Random variety = Random::forItem(options.seed, kVarietyStream + static_cast<std::uint64_t>(i));
+    const bool current = !isLegacyFormat(r);
+    if (current && options.kind == "H" && newbornsAllowed(r) && i % kNewbornEvery == kNewbornSlot) {
+      makeNewborn(insured, variety, r.period, i % (2 * kNewbornEvery) != kNewbornSlot);
+      record.care.type = CaseType::Outpatient;
+    } else {
+      varyDocument(insured, variety, r.period,
+                   current && r.period >= platform::encodeDate(2019, 11, 1));
+    }
     record.insurer =
         r.payer.empty() ? std::string(c.random.pick<codes::Code>(codes::insurers()).code) : r.payer;
     record.care.idcase = std::to_string(i + 1);
@@ -551,6 +571,9 @@ Registry buildRegistry(const RegistryOptions& options) {
       case CaseType::Dispensary:
         buildDispensary(c, record.care);
         break;
+    }
+    if (person.newbornSign.ends_with('2')) {
+      record.care.specialCase = "1";
     }
     if (isInsurer(r)) {
       insurerDecision(c, record.care, r);

@@ -144,6 +144,21 @@ class TFlk : public base::LogicalControl {
   void PayerRule(xml::Node element);
   void PayerBlockRule(xml::Node block);
 
+  // Patient rules: policy, insurer, identity document, newborn, representative, social category.
+  void PolicyInsurerRules(xml::Node block);
+  void IdentityDocumentRules(xml::Node element);
+  void PolicyMaskRule(xml::Node element);
+  void InsurerRegistrationRule(xml::Node element);
+  void TerritoryRule(xml::Node element);
+  void SocialCategoryRule(xml::Node element);
+  void SpecialCaseAbsentRule(xml::Node element);
+  void NewbornRules(xml::Node element);
+  void SpecialCaseRequiredRule(xml::Node block);
+  void DocumentAgeRule(xml::Node element);
+  // The representative's birth date and the SNILS of a person of the personal-data file, for
+  // each child of a walked PERS block.
+  void PersonRules(xml::Node element);
+
   // Oncology rules: the case, its referrals, consilia and prescriptions, the oncology block with
   // its diagnostics and services, drug schemes, injections and marker-bound drugs.
   void OncologicalCaseRule(xml::Node ds1);

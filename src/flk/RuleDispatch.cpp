@@ -14,6 +14,14 @@ namespace {
 using Gate = bool (*)(const TFlk&);
 using ElementRule = void (TFlk::*)(xml::Node);
 
+bool checksPatientFields(const TFlk& flk) {
+  return flk.FileType() != 16;
+}
+
+bool outsideRegistryRegion(const TFlk& flk) {
+  return flk.RegionCode() != 9;
+}
+
 // A trigger is an element name with its parent's name, or a full path beginning with "/".
 struct RuleRow {
   std::string_view trigger;
@@ -51,7 +59,9 @@ bool isOncologyOrHighTechFrom2025H2(const TFlk& flk) {
 }
 
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
-constexpr std::array<RuleRow, 20> kElementRules = {{
+constexpr auto kElementRules = std::to_array<RuleRow>({
+    {"VPOLIS", "PACIENT", checksPatientFields, &TFlk::IdentityDocumentRules},
+    {"DATE_Z_1", "Z_SL", nullptr, &TFlk::DocumentAgeRule},
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
@@ -60,29 +70,37 @@ constexpr std::array<RuleRow, 20> kElementRules = {{
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/ZAP/Z_SL/OS_SLUCH", "", nullptr, &TFlk::SpecialCaseAbsentRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_MO", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
+    {"/ZL_LIST/ZAP/PACIENT/SMO_OGRN", "", outsideRegistryRegion, &TFlk::InsurerRegistrationRule},
+    {"/ZL_LIST/ZAP/PACIENT/NPOLIS", "", nullptr, &TFlk::PolicyMaskRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
+    {"/ZL_LIST/ZAP/PACIENT/ST_OKATO", "", nullptr, &TFlk::TerritoryRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
+    {"/ZL_LIST/ZAP/PACIENT/NOVOR", "", nullptr, &TFlk::NewbornRules},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
     // from 2024
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
     {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2024,
      &TFlk::SupplementaryNumberRule},
     // from 2025
+    {"/ZL_LIST/ZAP/PACIENT/SOC", "", isFrom2025, &TFlk::SocialCategoryRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2025,
      &TFlk::InjectionDetailsRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/INJ/DATE_INJ", "", isFrom2025,
      &TFlk::InjectedAmountsRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyOrHighTechFrom2025H2, &TFlk::StageTnmRules},
-}};
+});
 
 // Rules of walked blocks, by the block's full path.
-constexpr std::array<RuleRow, 1> kBlockRules = {{
+constexpr auto kBlockRules = std::to_array<RuleRow>({
+    {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::SpecialCaseRequiredRule},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
-}};
+    {"/ZL_LIST/ZAP/PACIENT", "", nullptr, &TFlk::PolicyInsurerRules},
+});
 
 // Element rules apply to accounts from this period on.
 constexpr platform::DateTime kElementRulesFrom = dateOf(2019, 11, 1);

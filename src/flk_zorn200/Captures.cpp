@@ -265,19 +265,6 @@ void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
   RunElementRules(element);
 }
 
-void TFlkZorn200::CheckLegacyElementRules(xml::Node element) {
-  captureLegacy(element);
-  if (logic::isIn(element, "IDCASE", "SLUCH")) {
-    registerCaseNumber(element);
-  }
-  if (isInsurerKind(FFileType) && logic::isIn(element, "OPLATA", "SLUCH")) {
-    FIS_SLUCH_OPL = xml::text(element) == "1";
-  }
-  if (logic::isIn(element, "N_ZAP", "ZAP")) {
-    registerRecordNumber(element);
-  }
-}
-
 void TFlkZorn200::FillPatientInfo(xml::Node element) {
   if (std::string_view(element.parent().name()) != "PERS") {
     return;

@@ -279,6 +279,12 @@ void TFlkZorn200::WalkBlock(xml::Node block) {
   if (name == "SLUCH" || name == "Z_SL") {
     resetCase();
   }
+  if (name == "SLUCH") {
+    // A legacy case starts without the conditions, result and outcome of the one before.
+    FCaseUSL_OK.clear();
+    FRSLT.clear();
+    FISHOD.clear();
+  }
   if (FCounterPool.size() <= FDepth) {
     FCounterPool.emplace_back();
   }
@@ -309,6 +315,7 @@ void TFlkZorn200::WalkBlock(xml::Node block) {
   if (name == "SLUCH" || name == "Z_SL") {
     FCurIDCASE.clear();
   }
+  CheckPersonRules(block);
 }
 
 void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::vector<int>& counts) {
@@ -393,7 +400,10 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   ++counts[static_cast<std::size_t>(index)];
   try {
     if (row.TYPE == logic::vkBlock) {
-      CheckBlockRules(child);
+      // A cancelled walk leaves blocks unread; their rules would judge what was never walked.
+      if (!FIsBreak) {
+        CheckBlockRules(child);
+      }
     } else {
       CheckElementRules(child);
     }

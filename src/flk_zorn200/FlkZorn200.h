@@ -56,6 +56,7 @@ class TFlkZorn200 : public logic::TFlk {
   bool IsUetMO() const { return FIsUetMO; }
 
  private:
+  friend class LegacyElementRules;
   struct TableCache;
 
   void detectKindAndFlags();
@@ -80,6 +81,7 @@ class TFlkZorn200 : public logic::TFlk {
   void registerCaseNumber(xml::Node element);
   void registerRecordNumber(xml::Node element);
   void FillPatientInfo(xml::Node element);
+  void CheckPersonRules(xml::Node block);
   void LegacyCaseTotals(xml::Node sluch);
   void CheckAccountTotals();
 

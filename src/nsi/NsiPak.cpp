@@ -3,6 +3,7 @@
 #include "nsi/BookFileTable.h"
 #include "nsi/DerivedBooks.h"
 #include "nsi/LocalDatabase.h"
+#include "nsi/RegionalBooks.h"
 
 namespace flk::nsi {
 
@@ -55,6 +56,9 @@ TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
       FOnLoadCallback(*this, std::string(row.Book), running, total);
     }
     setBook(TNsi::Create(std::string(row.Book), nsiFolder));
+  }
+  for (TNsi& book : loadRegionalBooks(nsiFolder)) {
+    setBook(std::move(book));
   }
   if (FOnLoadCallback) {
     FOnLoadCallback(*this, std::string(), 0, 30);

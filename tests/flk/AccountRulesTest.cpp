@@ -57,9 +57,10 @@ std::string account(const std::string& schet, const std::string& zaps,
   return "<ZL_LIST><ZGLV>" + zglv + "</ZGLV><SCHET>" + schet + "</SCHET>" + zaps + "</ZL_LIST>";
 }
 
+// A record without patient; its special-case sign keeps the patient rules of the case quiet.
 std::string zap(const std::string& sumv, const std::string& extra = "") {
-  return "<ZAP><Z_SL><SUMV>" + sumv + "</SUMV><SL><SUM_M>" + sumv + "</SUM_M></SL>" + extra +
-         "</Z_SL></ZAP>";
+  return "<ZAP><Z_SL><OS_SLUCH>2</OS_SLUCH><SUMV>" + sumv + "</SUMV><SL><SUM_M>" + sumv +
+         "</SUM_M></SL>" + extra + "</Z_SL></ZAP>";
 }
 
 TEST_F(AccountRulesTest, BilledSumOfTheAccountAgainstTheCases) {
@@ -90,8 +91,9 @@ TEST_F(AccountRulesTest, SanctionsCountByTheirType) {
   load(
       account("<SUMMAV>100</SUMMAV><SUMMAP>87.5</SUMMAP><SANK_MEK>2.5</SANK_MEK>"
               "<SANK_MEE>0</SANK_MEE><SANK_EKMP>10</SANK_EKMP>",
-              "<ZAP><Z_SL><SUMV>100</SUMV><SUMP>87.5</SUMP><SL><SUM_M>100</SUM_M></SL>" + sank +
-                  "</Z_SL></ZAP>"));
+              "<ZAP><Z_SL><OS_SLUCH>2</OS_SLUCH><SUMV>100</SUMV><SUMP>87.5</SUMP><SL><SUM_M>100</"
+              "SUM_M></SL>" +
+                  sank + "</Z_SL></ZAP>"));
   runAll(root());
   EXPECT_TRUE(flk_.findings.empty()) << testing::PrintToString(messages());
 
@@ -118,10 +120,11 @@ TEST_F(AccountRulesTest, HeaderAndAccountRules) {
   flk_.SetSchetPeriod(dateOf(2024, 5, 1));
   flk_.SetCurrentDateTime(dateOf(2024, 6, 10));
   flk_.SetCODE_MO("090001");
-  load(account("<CODE>0</CODE><DSCHET>2024-06-12</DSCHET><SUMMAV>10</SUMMAV>",
-               "<ZAP><Z_SL><LPU>090002</LPU><SUMV>10</SUMV><SL><SUM_M>4</SUM_M></SL>"
-               "<SL><SUM_M>5</SUM_M></SL></Z_SL></ZAP>",
-               "<DATA>2024-06-11</DATA><FILENAME>HM090001T09_24051</FILENAME>"));
+  load(account(
+      "<CODE>0</CODE><DSCHET>2024-06-12</DSCHET><SUMMAV>10</SUMMAV>",
+      "<ZAP><Z_SL><OS_SLUCH>2</OS_SLUCH><LPU>090002</LPU><SUMV>10</SUMV><SL><SUM_M>4</SUM_M></SL>"
+      "<SL><SUM_M>5</SUM_M></SL></Z_SL></ZAP>",
+      "<DATA>2024-06-11</DATA><FILENAME>HM090001T09_24051</FILENAME>"));
   runAll(root());
   std::vector<std::string> codes;
   for (const auto& finding : flk_.findings) {

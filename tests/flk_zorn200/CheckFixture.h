@@ -92,7 +92,7 @@ inline std::string validRegistry() {
 <SCHET><CODE>1</CODE><CODE_MO>090001</CODE_MO><YEAR>2024</YEAR><MONTH>5</MONTH><NSCHET>1</NSCHET>
 <DSCHET>2024-06-01</DSCHET><PR_NOV>0</PR_NOV><SUMMAV>100.50</SUMMAV></SCHET>
 <ZAP><N_ZAP>1</N_ZAP><PR_NOV>0</PR_NOV>
-<PACIENT><ID_PAC>1</ID_PAC><VPOLIS>3</VPOLIS><ENP>7700000000000008</ENP><NOVOR>0</NOVOR></PACIENT>
+<PACIENT><ID_PAC>1</ID_PAC><VPOLIS>3</VPOLIS><ENP>7700000000000008</ENP><SMO>09001</SMO><NOVOR>0</NOVOR></PACIENT>
 <Z_SL><IDCASE>1</IDCASE><IDCASE_MO>1</IDCASE_MO><USL_OK>3</USL_OK><VIDPOM>13</VIDPOM><FOR_POM>3</FOR_POM>
 <STAT>1</STAT><LPU>090001</LPU><DATE_Z_1>2024-05-02</DATE_Z_1><DATE_Z_2>2024-05-03</DATE_Z_2>
 <RSLT>301</RSLT><ISHOD>304</ISHOD>
@@ -135,7 +135,7 @@ class CheckFixture : public testing::Test {
                                          logic::TCallbFlkProgress{}, journal_);
     if (mainFile) {
       flk_->InitVars();
-      flk_->SetRegionCode(9);
+      flk_->SetRegionCode(region_);
     }
     flk_->SetCurrentDateTime(platform::now());
     return flk_->ExecuteFLK();
@@ -144,7 +144,21 @@ class CheckFixture : public testing::Test {
 
   std::unique_ptr<nsi::TNsiPak> books_;
   std::unique_ptr<xml::Document> document_;
-  const logic::PersonalTable* persons_ = nullptr;
+  // The patient of the valid registry.
+  logic::PersonalTable personTable_ = [] {
+    logic::PersonalTable table;
+    table.append({{"ID", "1"},
+                  {"FAM", "Иванов"},
+                  {"IM", "Иван"},
+                  {"OT", "Иванович"},
+                  {"W", "1"},
+                  {"DR", "1980-01-15"},
+                  {"DOCTYPE", "14"}});
+    return table;
+  }();
+  const logic::PersonalTable* persons_ = &personTable_;
+  // The reader always checks as region 9; other regions run rules of their own.
+  int region_ = 9;
   RecordingJournal journal_;
   std::unique_ptr<TFlkZorn200> flk_;
 };

@@ -7,6 +7,7 @@
 #include "TestFolders.h"
 #include "flk_zorn200/LogicalRoads.h"
 #include "gen/ReferenceSet.h"
+#include "gen/Registry.h"
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
@@ -119,6 +120,54 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
+
+// The faults of the patient rules give exactly their documented rows.
+class PatientFaultTest : public GeneratedArchiveTest {
+ protected:
+  std::vector<std::string> rowsOf(const std::string& fault) {
+    options_.faults = {fault};
+    return check(options_);
+  }
+  const gen::Person& firstPerson() {
+    registry_ = gen::buildRegistry(options_);
+    return registry_.persons.front();
+  }
+
+  gen::RegistryOptions options_ = [] {
+    gen::RegistryOptions options;
+    options.records = 10;
+    return options;
+  }();
+  gen::Registry registry_;
+};
+
+TEST_F(PatientFaultTest, PolicySeriesOfASinglePolicy) {
+  ASSERT_TRUE(session_.FormCreate());
+  EXPECT_EQ(rowsOf("policy-series"),
+            std::vector<std::string>{
+                "PACIENT Серия полиса указывается только для полисов старого образца"});
+}
+
+TEST_F(PatientFaultTest, PatronymicOfTheOtherSex) {
+  ASSERT_TRUE(session_.FormCreate());
+  const gen::Person& person = firstPerson();
+  const std::string patronymic = person.sex == 1 ? "Петровна" : "Петрович";
+  EXPECT_EQ(
+      rowsOf("patronymic-sex"),
+      std::vector<std::string>{"PERS Указанное отчество:" + patronymic +
+                               " не соответствует полу пациента " + std::to_string(person.sex) +
+                               ". ID_PAC = " + person.id + "(ID_PAC=" + person.id + ")"});
+}
+
+TEST_F(PatientFaultTest, NewbornWithASurname) {
+  ASSERT_TRUE(session_.FormCreate());
+  EXPECT_EQ(rowsOf("newborn-surname"),
+            (std::vector<std::string>{
+                "PERS Фамилия присутствует, но указан особый случай \"Отсутствует фамилия\" DOST "
+                "= 2. ID_PAC = P1000003(ID_PAC=P1000003)",
+                "NOVOR Фамилия должна отсутствовать при выполнении условия (NOVOR<>0 или "
+                "DOST=2)"}));
+}
 
 }  // namespace
 }  // namespace flk::zorn200

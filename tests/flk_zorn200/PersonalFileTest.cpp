@@ -16,7 +16,7 @@ class PersonalFileTest : public CheckFixture {};
 
 TEST_F(PersonalFileTest, AValidPersonHasNoRows) {
   load(
-      personalFile("<ID_PAC>5</ID_PAC><FAM>Иванова</FAM><IM>Анна</IM><W>2</W>"
+      personalFile("<ID_PAC>5</ID_PAC><FAM>Иванова</FAM><IM>Анна</IM><OT>Петровна</OT><W>2</W>"
                    "<DR>1990-01-01</DR><DOCTYPE>14</DOCTYPE><SNILS>112-233-445 95</SNILS>"));
   EXPECT_TRUE(check("LM090001T09_24051", false));
   EXPECT_TRUE(journal_.rows.empty()) << testing::PrintToString(texts());
@@ -27,16 +27,19 @@ TEST_F(PersonalFileTest, AValidPersonHasNoRows) {
 }
 
 TEST_F(PersonalFileTest, RowsCarryThePatientIdentifier) {
-  load(personalFile("<ID_PAC>5</ID_PAC><W>3</W><DR>2099-01-01</DR>"));
+  load(
+      personalFile("<ID_PAC>5</ID_PAC><DOST>1</DOST><DOST>2</DOST><DOST>3</DOST><W>3</W>"
+                   "<DR>2099-01-01</DR>"));
   EXPECT_FALSE(check("LM090001T09_24051", false));
   EXPECT_EQ(texts(), (std::vector<std::string>{
                          "Нарушение формата данных N(1) Превышено максимальное значение 2 ID_PAC = "
                          "5(ID_PAC=5)",
-                         "Выход за границы даты реестра ID_PAC = 5(ID_PAC=5)"}));
+                         "Выход за границы даты реестра ID_PAC = 5(ID_PAC=5)",
+                         "Ошибочная дата рождения. ID_PAC = 5(ID_PAC=5)"}));
 }
 
 TEST_F(PersonalFileTest, MissingRequiredElementOfAPerson) {
-  load(personalFile("<ID_PAC>5</ID_PAC><W>1</W>"));
+  load(personalFile("<ID_PAC>5</ID_PAC><FAM>Иванов</FAM><IM>Иван</IM><OT>Иванович</OT><W>1</W>"));
   check("LM090001T09_24051", false);
   EXPECT_EQ(texts(), (std::vector<std::string>{
                          "Нарушение регламентированной структуры файла. Отсутствует обязательное "

@@ -71,12 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Отрицательное значение PR_NOV=0", 903}}},
         ValueCase{
             "DecimalNegativeOfACorrection", {{"ZAP/PR_NOV", "3"}, {kUsl + "TARIF", "-5"}}, {}},
-        ValueCase{"DateForm",
-                  {{kCase + "DATE_Z_1", "02.05.2024"}},
-                  {{"Нарушение формата данных D", 903}}},
-        ValueCase{"DateNotInCalendar",
-                  {{kCase + "DATE_Z_1", "2024-02-30"}},
-                  {{"Выход за границы даты реестра", 904}}},
+        ValueCase{
+            "DateForm",
+            {{kCase + "DATE_Z_1", "02.05.2024"}},
+            // The identity-document rule reads the start of the case as a date.
+            {{"Нарушение формата данных D", 903}, {"Ошибка обработки формата элемента", 903}}},
+        ValueCase{
+            "DateNotInCalendar",
+            {{kCase + "DATE_Z_1", "2024-02-30"}},
+            {{"Выход за границы даты реестра", 904}, {"Ошибка обработки формата элемента", 903}}},
         ValueCase{"DateAfterTheAccount",
                   {{kCase + "DATE_Z_1", "2024-06-02"}},
                   {{"Выход за границы даты реестра", 904}}},

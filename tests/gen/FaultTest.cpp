@@ -154,6 +154,28 @@ std::vector<FaultCase> faultCases() {
              f.personal->document_element().child("PERS").child_value("SNILS");
          return before.substr(0, 12) == after.substr(0, 12) && before != after;
        }},
+      {"patronymic-sex",
+       [](const Files& clean, const Files& f) {
+         const auto pers = f.personal->document_element().child("PERS");
+         const std::string patronymic = pers.child_value("OT");
+         const bool female = patronymic.ends_with("на");
+         return patronymic != clean.personal->document_element().child("PERS").child_value("OT") &&
+                female == (std::string(pers.child_value("W")) == "1");
+       }},
+      {"newborn-surname",
+       [](const Files&, const Files& f) {
+         for (const auto pers : f.personal->document_element().children("PERS")) {
+           if (pers.child("DOST") && pers.child("FAM")) {
+             return true;
+           }
+         }
+         return false;
+       }},
+      {"policy-series",
+       [](const Files&, const Files& f) {
+         return std::string(f.main->document_element().child("ZAP").child("PACIENT").child_value(
+                    "SPOLIS")) == "АБ";
+       }},
       {"missing-person",
        [](const Files& clean, const Files& f) {
          const std::string id =

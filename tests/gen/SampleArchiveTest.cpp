@@ -254,11 +254,18 @@ TEST(SampleArchiveTest, PersonalNumbersCarryValidControlDigits) {
   const auto entries = readArchive(written.archive);
   const auto persons = parseXml(entries.at(written.personalFile));
   for (const auto pers : persons->document_element().children("PERS")) {
-    EXPECT_TRUE(snilsValid(pers.child_value("SNILS"))) << pers.child_value("SNILS");
+    // Newborns are known by their mother's documents and have no SNILS of their own.
+    if (pers.child("SNILS")) {
+      EXPECT_TRUE(snilsValid(pers.child_value("SNILS"))) << pers.child_value("SNILS");
+    }
   }
   const auto main = parseXml(entries.at(written.mainFile));
   for (const auto zap : main->document_element().children("ZAP")) {
     const std::string policy = zap.child("PACIENT").child_value("NPOLIS");
+    if (std::string(zap.child("PACIENT").child_value("VPOLIS")) == "2") {
+      EXPECT_EQ(policy.size(), 9u);
+      continue;
+    }
     ASSERT_EQ(policy.size(), 16u);
     const auto d = [&](int k) { return policy[static_cast<std::size_t>(k - 1)] - '0'; };
     long long n = 0;
