@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "shell/ConsoleCheck.h"
 #include "shell/ConsoleHost.h"
+#include "shell/InterruptCleanup.h"
 
 namespace {
 
@@ -19,15 +20,16 @@ int runConsole(std::vector<std::string> arguments) {
     const auto mailTo = flk::app::takeMailSwitch(arguments);
     flk::app::Engine engine;
     flk::shell::CheckSession session(host, flk::platform::programFolder(), true);
+    flk::shell::removeOnInterrupt(session.tmpFolder());
     flk::app::wireSession(session, host, engine);
     if (mailTo) {
       flk::app::installConsoleMail(session, *mailTo);
     }
-    flk::shell::RunConsoleCheck(session, arguments);
+    return flk::shell::RunConsoleCheck(session, arguments);
   } catch (const std::exception& failure) {
     host.showMessage("Ошибка", failure.what());
   }
-  return 0;
+  return flk::shell::kExitNotChecked;
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && arguments[0] == "--version") {
     std::cout << kProgramVersion << std::endl;
-    return 0;
+    return flk::shell::kExitChecked;
   }
   if (flk::app::isBatchCommand(arguments)) {
     return flk::app::runBatchCommand(arguments);
@@ -47,5 +49,5 @@ int main(int argc, char** argv) {
   std::cerr << "Оконный режим в этой сборке недоступен. Запуск проверки из консоли: flk "
                "<архив> /cons"
             << std::endl;
-  return 2;
+  return flk::shell::kExitBadCommandLine;
 }

@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "flk/PersonalTable.h"
 #include "flk_zorn200/FlkZorn200.h"
@@ -72,9 +75,31 @@ class NullJournal : public flk::zorn200::FlkJournal {
 
 }  // namespace
 
+// The record count the command line asks for; none for help or a text that is not a count.
+std::optional<int> recordCount(int argc, char** argv) {
+  if (argc < 2) {
+    return 100000;
+  }
+  const std::string_view text = argv[1];
+  int records = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), records);
+  if (argc > 2 || error != std::errc() || end != text.data() + text.size() || records < 1) {
+    return std::nullopt;
+  }
+  return records;
+}
+
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  const int records = argc > 1 ? std::stoi(argv[1]) : 100000;
+  const std::optional<int> count = recordCount(argc, argv);
+  if (!count) {
+    std::fprintf(stderr,
+                 "usage: flk_check_bench [RECORDS]  (a positive number, 100000 when not given)\n");
+    return argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")
+               ? 0
+               : 2;
+  }
+  const int records = *count;
   const fs::path folder =
       fs::temp_directory_path() / ("flk-check-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
@@ -93,9 +118,9 @@ int main(int argc, char** argv) {
   const Cost parse = costOf([&] {
     fs::remove_all(unpacked);
     fs::create_directories(unpacked);
-    std::string error;
+    flk::shell::UnpackError error;
     if (!flk::shell::unpackArchive(written.archive, unpacked, error)) {
-      std::fprintf(stderr, "unpacking failed: %s\n", error.c_str());
+      std::fprintf(stderr, "unpacking failed: %s\n", error.text.c_str());
     }
     for (const std::string& name : written.entries) {
       const auto loaded = flk::xml::loadDocument(unpacked / name);

@@ -16,7 +16,7 @@ bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& 
   for (const auto& row : journal.rows()) {
     const auto cells = journalCells(row);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      file << (i == 0 ? "" : "\t") << cells[i];
+      file << (i == 0 ? "" : "\t") << tabSeparatedCell(cells[i]);
     }
     file << '\n';
   }

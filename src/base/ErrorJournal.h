@@ -21,7 +21,8 @@ class ErrorJournal {
   std::vector<JournalRow> rows_;
 };
 
-// The journal as text: one row a line, the captioned columns separated by tabs, UTF-8.
+// The journal as text: one row a line, the captioned columns separated by tabs, UTF-8. Tabs and
+// line breaks inside a cell become spaces.
 bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& path);
 
 }  // namespace flk::base

@@ -42,4 +42,15 @@ inline constexpr std::array<JournalColumn, 10> kJournalColumns = {{
 // Cell texts of the captioned columns, in the order of kJournalColumns.
 std::array<std::string, 10> journalCells(const JournalRow& row);
 
+// Most bytes of an element's text a row repeats: a finding on a huge value must not copy it.
+inline constexpr std::size_t kMaxEchoedValueBytes = 1000;
+
+// The value as a row repeats it: whole when short, else its first characters (never a part of one)
+// followed by "…".
+std::string echoedValue(const char* value);
+
+// A cell as a line of a tab-separated export holds it: tabs, carriage returns and line feeds
+// become spaces, so every row stays one line with its columns in place.
+std::string tabSeparatedCell(std::string text);
+
 }  // namespace flk::base

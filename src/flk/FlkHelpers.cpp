@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -83,9 +84,24 @@ bool IsDentalProfile(int profil) {
   return std::find(std::begin(kDental), std::end(kDental), profil) != std::end(kDental);
 }
 
+bool isMoney(double amount) {
+  // Beyond this a sum of amounts no longer fits the fixed-point type.
+  constexpr double kLimit = 1e14;
+  return std::isfinite(amount) && std::fabs(amount) < kLimit;
+}
+
 platform::Currency addCurrency(platform::Currency total, double amount) {
-  return std::llround(amount * static_cast<double>(platform::kCurrencyScale) +
-                      static_cast<double>(total));
+  if (!isMoney(amount)) {
+    return total;
+  }
+  const double sum =
+      amount * static_cast<double>(platform::kCurrencyScale) + static_cast<double>(total);
+  constexpr double kMost = 9.2e18;
+  if (std::fabs(sum) >= kMost) {
+    return sum < 0 ? std::numeric_limits<platform::Currency>::min()
+                   : std::numeric_limits<platform::Currency>::max();
+  }
+  return std::llround(sum);
 }
 
 platform::Currency toCurrency(double amount) {

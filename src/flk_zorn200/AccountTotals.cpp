@@ -74,7 +74,10 @@ void TFlkZorn200::CheckAccountTotals() {
     FReesterFlags.include(TReesterFlag::rfPDFRee);
   }
   const bool perCapita = FReesterFlags.contains(TReesterFlag::rfPDFRee);
-  if (S != T && !perCapita) {
+  // An account sum that is no amount already has its format row; compared, it would be a false
+  // figure.
+  const bool accountSumRead = logic::isMoney(logic::ToFloat(xml::readString(schet, "SUMMAV")));
+  if (S != T && !perCapita && accountSumRead) {
     AddError("Сумма " + formatCurrency(S) +
                  " в блоке SCHET не соответствует общей сумме по случаям " + formatCurrency(T) +
                  "\t(см. SCHET->SUMMAV, SLUCH->SUMV)",

@@ -274,10 +274,10 @@ void TFlkZorn200::CheckDate(xml::Node element) {
 
 void TFlkZorn200::CheckServiceDates(xml::Node element, platform::DateTime date) {
   const xml::Node service = element.parent();
-  const nsi::PNsiRecord entry =
-      FNsiPak == nullptr ? nullptr
-                         : FNsiPak->GetNSIRec("V001", xml::readString(service, "CODE_USL"));
-  if (entry == nullptr || entry->IS_IGNORE_FLK_DATES) {
+  const std::string code = xml::readString(service, "CODE_USL");
+  const nsi::PNsiRecord entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("V001", code);
+  // V001 is checked by date: a code not valid at the account period is not in it.
+  if (entry == nullptr || entry->IS_IGNORE_FLK_DATES || !FNsiPak->isCodeInNsi("V001", code)) {
     return;
   }
   const auto dateOr = [](xml::Node owner, const char* name, platform::DateTime absent) {

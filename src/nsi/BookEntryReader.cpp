@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "nsi/BookFileTable.h"
@@ -266,9 +267,13 @@ void readBookFile(TNsi& book, const std::filesystem::path& nsiFolder) {
   }
   const xml::LoadResult loaded = xml::loadDocument(*path);
   if (!loaded.document) {
-    return;
+    // A book whose file is there but unreadable must not pass for a book without entries.
+    throw std::runtime_error(path->string() + ": " + loaded.error);
   }
   const Node root = xml::rootElement(*loaded.document);
+  if (root.empty()) {
+    throw std::runtime_error(path->string() + ": нет корневого элемента");
+  }
   if (book.name() == "M001") {
     readDiagnosisForm(book, root, *findRule("M001"));
   } else if (isFederalName(book.name())) {

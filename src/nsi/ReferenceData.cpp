@@ -41,6 +41,8 @@ constexpr std::array<MemTableSource, 26> kBookTables{{
     {"tblV025", ""},   {"tblV026", ""},
 }};
 
+struct MissingFolder : std::exception {};
+
 // The bar maximum the start-up sets before the loading.
 constexpr int kProgressMaximum = 21;
 
@@ -68,7 +70,7 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
   };
   try {
     if (!std::filesystem::is_directory(nsiFolder)) {
-      throw std::runtime_error("no nsi folder");
+      throw MissingFolder();
     }
     if (ui.progress) {
       ui.progress("K008/V003", position, kProgressMaximum);
@@ -79,21 +81,35 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
       advance(shortName(source.name));
       LoadMemTableFromXml(nsiFolder, source.name, source.mask, ui.showMessage);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     if (ui.showMessage) {
+      // The file that failed, when one did: the closing message names only the folder.
+      if (dynamic_cast<const MissingFolder*>(&failure) == nullptr) {
+        ui.showMessage("Ошибка", failure.what());
+      }
       ui.showMessage("Отсутствуют справочники.",
                      "В папке " + nsiFolder.string() + " отсутсвуют необходимые справочники");
     }
     return false;
   }
-  loadBookTables(nsiFolder, ui.showMessage);
-  TCallbLoadNsi callback;
-  if (ui.progress) {
-    callback = [progress = ui.progress](const TNsiPak&, const std::string& text, int at, int of) {
-      progress(text, at, of);
-    };
+  try {
+    loadBookTables(nsiFolder, ui.showMessage);
+    TCallbLoadNsi callback;
+    if (ui.progress) {
+      callback = [progress = ui.progress](const TNsiPak&, const std::string& text, int at, int of) {
+        progress(text, at, of);
+      };
+    }
+    nsiPak_ =
+        std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, nsiFolder, database_);
+  } catch (const std::exception& failure) {
+    // A book file that is there but unreadable would pass for a book without entries.
+    if (ui.showMessage) {
+      ui.showMessage("Отсутствуют справочники.",
+                     std::string("Не удалось прочитать справочник ") + failure.what());
+    }
+    return false;
   }
-  nsiPak_ = std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, nsiFolder, database_);
   return true;
 }
 
@@ -118,13 +134,9 @@ void ReferenceData::loadBookTables(const std::filesystem::path& nsiFolder,
     if (mask.empty() || !firstFileMatching(nsiFolder, mask)) {
       continue;
     }
-    try {
-      MemTable table{std::string(source.name)};
-      LoadTableFromXML(table, nsiFolder, mask, showMessage);
-      addTable(std::move(table));
-    } catch (const std::exception&) {
-      // An unreadable book file leaves its table absent, as a missing one does.
-    }
+    MemTable table{std::string(source.name)};
+    LoadTableFromXML(table, nsiFolder, mask, showMessage);
+    addTable(std::move(table));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,9 +29,17 @@ bool startProgram(const std::filesystem::path& program, const std::vector<std::s
     argv.push_back(text.data());
   }
   argv.push_back(nullptr);
+  // The program starts with no signal blocked, whatever this process blocks for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
   const int result =
-      posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
+      posix_spawn(&pid, programText.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (result != 0) {
     return false;

@@ -169,6 +169,50 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::size_t firstInvalidUtf8(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    // Bounds of the second byte narrow the first: they exclude overlong forms, surrogates and
+    // code points past U+10FFFF.
+    int extra = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      low = lead == 0xE0 ? 0xA0 : 0x80;
+      high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      low = lead == 0xF0 ? 0x90 : 0x80;
+      high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return pos;
+    }
+    for (int i = 1; i <= extra; ++i) {
+      if (pos + i >= bytes.size()) {
+        return pos;
+      }
+      const auto next = static_cast<unsigned char>(bytes[pos + i]);
+      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+        return pos;
+      }
+    }
+    pos += static_cast<std::size_t>(extra) + 1;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t firstUnassignedCp1251(std::string_view bytes) {
+  return bytes.find('\x98');
+}
+
 std::string utf8ToCp1251(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -13,6 +13,11 @@ std::size_t cp1251Utf8Size(std::string_view bytes);
 void cp1251ToUtf8(std::string_view bytes, char* out);
 // Characters without a windows-1251 form become '?'.
 std::string utf8ToCp1251(std::string_view text);
+// Offset of the first byte that does not begin a well-formed UTF-8 character (no overlong forms,
+// no surrogates, nothing past U+10FFFF); npos when the text is well-formed.
+std::size_t firstInvalidUtf8(std::string_view bytes);
+// Offset of the first byte windows-1251 leaves unassigned (0x98); npos when there is none.
+std::size_t firstUnassignedCp1251(std::string_view bytes);
 
 // One character decoded from the start of a UTF-8 text (which must not be empty): a malformed,
 // overlong or truncated sequence gives U+FFFD for its first byte alone.

@@ -5,7 +5,10 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/TextEncoding.h"
 
 namespace flk::shell {
 namespace {
@@ -49,33 +52,54 @@ struct Entry {
 };
 
 // Decides which entries to extract; false (with the reason) when the archive must be refused.
-bool planEntries(zip_t* archive, std::uintmax_t limit, std::vector<Entry>& entries,
-                 std::string& error) {
+std::string tooLargeDetail(const std::string& name, std::uintmax_t limit) {
+  return "файл " + name + " в распакованном виде больше " + std::to_string(limit) + " байт";
+}
+
+std::string tooLargeTotalDetail(std::uintmax_t limit) {
+  return "архив в распакованном виде больше " + std::to_string(limit) + " байт";
+}
+
+bool planEntries(zip_t* archive, const UnpackLimits& limits, std::vector<Entry>& entries,
+                 UnpackError& error) {
   std::uintmax_t total = 0;
+  // Names compare as the folder's file system would: without their letter case.
+  std::unordered_set<std::string> names;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (rawName == nullptr) {
-      error = "unreadable entry name";
+      error.text = "unreadable entry name";
       return false;
     }
     const std::string name(rawName);
     if (isAbsoluteName(name) || climbsOut(name)) {
-      error = "entry outside the work folder: " + name;
+      error.text = "entry outside the work folder: " + name;
       return false;
     }
     const std::string target = plainName(name);
     if (target.empty() || target == ".") {
       continue;  // a folder entry
     }
+    if (!names.insert(platform::toUpperText(target)).second) {
+      error.text = "two entries unpack to " + target;
+      error.detail = "файл " + target + " встречается в архиве более одного раза";
+      return false;
+    }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
+      if (stat.size > limits.entry) {
+        error.text = "entry " + target + " unpacks to more than the allowed size";
+        error.detail = tooLargeDetail(target, limits.entry);
+        return false;
+      }
       total += stat.size;
     }
-    if (total > limit) {
-      error = "archive unpacks to more than the allowed size";
+    if (total > limits.total) {
+      error.text = "archive unpacks to more than the allowed size";
+      error.detail = tooLargeTotalDetail(limits.total);
       return false;
     }
     entries.push_back({index, target});
@@ -84,22 +108,24 @@ bool planEntries(zip_t* archive, std::uintmax_t limit, std::vector<Entry>& entri
 }
 
 bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::path& folder,
-                  std::uintmax_t limit, std::uintmax_t& written, std::string& error) {
+                  const UnpackLimits& limits, std::uintmax_t& written, UnpackError& error) {
   const std::unique_ptr<zip_file_t, ZipFileCloser> source(zip_fopen_index(archive, entry.index, 0));
   if (!source) {
-    error = "cannot open entry " + entry.target + ": " + zip_strerror(archive);
+    error.text = "cannot open entry " + entry.target + ": " + zip_strerror(archive);
     return false;
   }
   std::ofstream target(folder / entry.target, std::ios::binary | std::ios::trunc);
   if (!target) {
-    error = "cannot create " + entry.target;
+    error.text = "cannot create " + (folder / entry.target).string();
+    error.workFolder = true;
     return false;
   }
+  std::uintmax_t entryWritten = 0;
   std::array<char, 1 << 16> buffer;
   for (;;) {
     const zip_int64_t read = zip_fread(source.get(), buffer.data(), buffer.size());
     if (read < 0) {
-      error = "cannot read entry " + entry.target;
+      error.text = "cannot read entry " + entry.target;
       return false;
     }
     if (read == 0) {
@@ -107,35 +133,49 @@ bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::pat
     }
     // Sizes in the archive's directory may lie; count what really comes out.
     written += static_cast<std::uintmax_t>(read);
-    if (written > limit) {
-      error = "archive unpacks to more than the allowed size";
+    entryWritten += static_cast<std::uintmax_t>(read);
+    if (entryWritten > limits.entry) {
+      error.text = "entry " + entry.target + " unpacks to more than the allowed size";
+      error.detail = tooLargeDetail(entry.target, limits.entry);
       return false;
     }
-    target.write(buffer.data(), read);
+    if (written > limits.total) {
+      error.text = "archive unpacks to more than the allowed size";
+      error.detail = tooLargeTotalDetail(limits.total);
+      return false;
+    }
+    if (!target.write(buffer.data(), read)) {
+      break;
+    }
   }
-  return static_cast<bool>(target.flush());
+  if (!target.flush()) {
+    error.text = "cannot write " + (folder / entry.target).string();
+    error.workFolder = true;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool unpackArchive(const std::filesystem::path& archivePath, const std::filesystem::path& folder,
-                   std::string& error, std::uintmax_t limit) {
+                   UnpackError& error, const UnpackLimits& limits) {
   int code = 0;
   const std::unique_ptr<zip_t, ZipCloser> archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!archive) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, code);
-    error = zip_error_strerror(&zipError);
+    error.text = zip_error_strerror(&zipError);
     zip_error_fini(&zipError);
     return false;
   }
   std::vector<Entry> entries;
-  if (!planEntries(archive.get(), limit, entries, error)) {
+  if (!planEntries(archive.get(), limits, entries, error)) {
     return false;
   }
   std::uintmax_t written = 0;
   for (const auto& entry : entries) {
-    if (!extractEntry(archive.get(), entry, folder, limit, written, error)) {
+    if (!extractEntry(archive.get(), entry, folder, limits, written, error)) {
       for (const auto& done : entries) {
         std::error_code ignored;
         std::filesystem::remove(folder / done.target, ignored);
@@ -161,7 +201,7 @@ void TWaitThread::start() {
     try {
       ok = unpackArchive(Ffilename, FPath, error_);
     } catch (const std::exception& failure) {
-      error_ = failure.what();
+      error_.text = failure.what();
     }
     FIsOK.store(ok, std::memory_order_relaxed);
     FIsComplete.store(true, std::memory_order_release);

@@ -10,12 +10,29 @@ namespace flk::shell {
 
 // Most bytes a registry archive may unpack to; larger archives are refused as broken or hostile.
 inline constexpr std::uintmax_t kMaxUnpackedBytes = 4ULL * 1024 * 1024 * 1024;
+// Most bytes one file of the archive may unpack to: a registry file is read whole into memory, so
+// a small archive must not swell into a file that exhausts it.
+inline constexpr std::uintmax_t kMaxEntryBytes = 1ULL * 1024 * 1024 * 1024;
+
+struct UnpackError {
+  std::string text;  // the technical reason, for the log
+  // The sender's fault in the archive's own words, for the journal row; empty for the plain row.
+  std::string detail;
+  // The work folder, not the archive, failed (a full disk, no rights): not the sender's fault.
+  bool workFolder = false;
+};
+
+struct UnpackLimits {
+  std::uintmax_t total = kMaxUnpackedBytes;
+  std::uintmax_t entry = kMaxEntryBytes;
+};
 
 // Extracts every file entry of a zip archive by its plain file name into the folder. Refuses the
 // whole archive (and removes what it wrote) when an entry has an absolute name or climbs out with
-// "..", or when the entries add up to more than the limit. The reason goes to `error`.
+// "..", when two entries have the same plain name, when one entry or all of them unpack to more
+// than the limits, or when the work folder cannot take the files. The reason goes to `error`.
 bool unpackArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                   std::string& error, std::uintmax_t limit = kMaxUnpackedBytes);
+                   UnpackError& error, const UnpackLimits& limits = {});
 
 // Unpacks on a worker thread so the caller can keep its face responsive while it waits.
 class TWaitThread {
@@ -29,14 +46,14 @@ class TWaitThread {
   // FIsOK is written before FIsComplete, so it is final once complete() is seen true.
   bool complete() const { return FIsComplete.load(std::memory_order_acquire); }
   bool ok() const { return FIsOK.load(std::memory_order_relaxed); }
-  const std::string& error() const { return error_; }
+  const UnpackError& error() const { return error_; }
 
  private:
   std::filesystem::path FPath;
   std::filesystem::path Ffilename;
   std::atomic<bool> FIsComplete{false};
   std::atomic<bool> FIsOK{false};
-  std::string error_;
+  UnpackError error_;
   std::thread thread_;
 };
 

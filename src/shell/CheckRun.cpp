@@ -1,4 +1,5 @@
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/FileSearch.h"
@@ -46,7 +47,29 @@ bool belongsToArchive(const std::string& rest, const std::string& archiveName) {
   return !rest.empty() && archiveName.find(rest) != std::string::npos;
 }
 
+// Why the archive cannot be opened at all, for the user; empty when it can.
+std::string archiveUnusable(const std::filesystem::path& archive) {
+  std::error_code error;
+  const auto status = std::filesystem::status(archive, error);
+  if (!std::filesystem::exists(status)) {
+    return "Архив не найден: " + archive.string();
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return "Указанный архив не является файлом: " + archive.string();
+  }
+  if (!std::ifstream(archive, std::ios::binary)) {
+    return "Нет доступа к архиву: " + archive.string();
+  }
+  return {};
+}
+
 }  // namespace
+
+void CheckSession::stopRun(const std::string& reason) {
+  stopReason = reason;
+  lastError = reason;
+  host_.showMessage("Ошибка", reason);
+}
 
 void CheckSession::resetRunState() {
   state_.tblV.clear();
@@ -54,6 +77,7 @@ void CheckSession::resetRunState() {
   state_.email.clear();
   state_.protFlk.clear();
   lastError.clear();
+  stopReason.clear();
   breakChek = false;
   state_.numSluch = 0;
   state_.fromSmo = false;
@@ -120,21 +144,40 @@ void CheckSession::BeginCheck(const std::string& fileName) {
 }
 
 void CheckSession::mainChek(const std::string& fileName) {
-  clearTMP();
   if (!checkArchiveName(fileName)) {
     lastError = kBadName;
     recordNodelessError(kBadName, base::JournalCode::BadFileName);
     return;
   }
-  if (checkArchive(fileName)) {
+  if (const std::string reason = archiveUnusable(fileName); !reason.empty()) {
+    stopRun(reason);
+    return;
+  }
+  if (!clearTMP()) {
+    stopRun("Не удалось подготовить рабочую папку " + tmpFolder_.string());
+    return;
+  }
+  UnpackError error;
+  if (checkArchive(fileName, error)) {
     checkFileList(tmpFolder_);
     return;
   }
+  if (error.workFolder) {
+    stopRun("Не удалось распаковать архив в рабочую папку: " + error.text);
+    return;
+  }
   lastError = kUnpackFailed;
-  recordNodelessError(kUnpackFailed, base::JournalCode::UnpackFailed);
+  recordNodelessError(error.detail.empty() ? std::string(kUnpackFailed)
+                                           : std::string(kUnpackFailed) + ": " + error.detail,
+                      base::JournalCode::UnpackFailed);
 }
 
 bool CheckSession::checkArchive(const std::string& fileName) {
+  UnpackError ignored;
+  return checkArchive(fileName, ignored);
+}
+
+bool CheckSession::checkArchive(const std::string& fileName, UnpackError& error) {
   host_.statusText(2, "Загрузка...");
   host_.processEvents();
   TWaitThread worker(tmpFolder_, fileName);
@@ -144,7 +187,8 @@ bool CheckSession::checkArchive(const std::string& fileName) {
     host_.processEvents();
   }
   if (!worker.ok()) {
-    host_.logLine("Архив не распакован: " + worker.error());
+    error = worker.error();
+    host_.logLine("Архив не распакован: " + error.text);
   }
   host_.statusText(2, "");
   return worker.ok();

@@ -13,6 +13,7 @@
 namespace flk::shell {
 
 using base::UpdateAnswer;
+struct UnpackError;
 
 // The state holder of check runs: the run state, the journal and its position, the working
 // tables. One run at a time; every call on the thread that runs the check, except
@@ -33,6 +34,8 @@ class CheckSession : public base::RunContext, public base::RunHooks {
   void mainChek(const std::string& fileName);
   bool checkArchiveName(const std::string& fileName);
   bool checkArchive(const std::string& fileName);
+  // Same, telling why the archive was not unpacked.
+  bool checkArchive(const std::string& fileName, UnpackError& error);
   bool checkFileList(const std::filesystem::path& folder);
   bool clearTMP();
   void ButtonCancelClick();
@@ -65,6 +68,9 @@ class CheckSession : public base::RunContext, public base::RunHooks {
 
   // Outcome and mode of the session's runs.
   std::string lastError;
+  // Why the last run could not check its archive for a fault that is not the archive's (no such
+  // file, no access, an unusable work folder); empty when it could. Such a run leaves no row.
+  std::string stopReason;
   std::atomic<bool> breakChek{false};
   bool isUpdated = false;
   bool isMassCheck = false;
@@ -73,6 +79,8 @@ class CheckSession : public base::RunContext, public base::RunHooks {
  private:
   void resetRunState();
   void recordNodelessError(const std::string& text, base::JournalCode code);
+  // Ends the run for a fault outside the archive: the reason goes to the user, not the journal.
+  void stopRun(const std::string& reason);
 
   base::CheckHost& host_;
   bool console_ = false;

@@ -1,69 +1,71 @@
 #include "shell/ConsoleCheck.h"
 
-#include <algorithm>
 #include <exception>
+#include <system_error>
 
-#include "platform/TextEncoding.h"
+#include "shell/ResultFile.h"
 
 namespace flk::shell {
 namespace {
 
-std::string withoutQuotes(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-  return text;
+// Writes the run's result: the certificate when the journal is empty, the log otherwise.
+int writeResult(CheckSession& session, const ConsoleArguments& parsed, bool broken) {
+  const std::string baseName = base::FileBaseName(parsed.archivePath);
+  const auto pdf = parsed.resultFolder / (baseName + ".pdf");
+  const auto log = parsed.resultFolder / (baseName + ".log");
+  const bool certified = session.journal().empty();
+  const auto& target = certified ? pdf : log;
+  const bool written = replaceResultFile(target, [&](const std::filesystem::path& file) {
+    if (certified) {
+      return session.protocols.writePrintedProtocol &&
+             session.protocols.writePrintedProtocol(session, file);
+    }
+    return base::writeJournalText(session.journal(), file);
+  });
+  if (!written) {
+    session.host().showMessage("Ошибка", "Не удалось записать " + target.string());
+    return kExitResultNotWritten;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(certified ? log : pdf, ignored);
+  if (!session.isUpdated) {
+    return kExitStartupRefused;
+  }
+  return broken ? kExitNotChecked : kExitChecked;
 }
 
 }  // namespace
 
-bool hasConsoleSwitch(const std::vector<std::string>& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
-    const std::string upper = platform::toUpperText(argument);
-    return upper == "-CONS" || upper == "/CONS";
-  });
-}
-
-ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments) {
-  ConsoleArguments parsed;
-  parsed.archivePath = withoutQuotes(arguments.empty() ? std::string() : arguments[0]);
-  const std::string second = arguments.size() > 1 ? arguments[1] : std::string();
-  const std::string folder = platform::toUpperText(second) == "/CONS"
-                                 ? std::filesystem::path(parsed.archivePath).parent_path().string()
-                                 : withoutQuotes(second);
-  parsed.resultFolder = folder;
-  return parsed;
-}
-
-void RunConsoleCheck(CheckSession& session, const std::vector<std::string>& arguments) {
-  if (!session.FormCreate()) {
-    return;
-  }
+int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& arguments) {
   const ConsoleArguments parsed = parseConsoleArguments(arguments);
+  if (!parsed.refusal.empty()) {
+    session.host().showMessage("Ошибка", parsed.refusal);
+    return kExitBadCommandLine;
+  }
+  if (!session.FormCreate()) {
+    return kExitStartupRefused;
+  }
+  bool broken = false;
   try {
     session.BeginCheck(parsed.archivePath);
   } catch (const std::exception& failure) {
+    broken = true;
     // The findings so far still reach the log, and no certificate is issued for a broken run.
     session.SetCurrentNode({});
     session.writeLog(std::string("Проверка прервана ошибкой: ") + failure.what(),
                      base::JournalCode::None);
   }
-  if (session.runStarted()) {
-    const std::string baseName = base::FileBaseName(parsed.archivePath);
-    if (session.journal().empty()) {
-      if (session.protocols.writePrintedProtocol) {
-        session.protocols.writePrintedProtocol(session, parsed.resultFolder / (baseName + ".pdf"));
-      }
-    } else if (!base::writeJournalText(session.journal(),
-                                       parsed.resultFolder / (baseName + ".log"))) {
-      session.host().showMessage(
-          "Ошибка", "Не удалось записать " + (parsed.resultFolder / (baseName + ".log")).string());
-    }
+  int exitCode = kExitNotChecked;
+  if (!session.runStarted()) {
+    session.host().showMessage("Ошибка", "Не указан архив для проверки");
+  } else if (session.stopReason.empty()) {
+    exitCode = writeResult(session, parsed, broken);
     if (session.protocols.consoleCheckDone) {
       session.protocols.consoleCheckDone(session, parsed.resultFolder, parsed.archivePath);
     }
-  } else {
-    session.host().showMessage("Ошибка", "Не указан архив для проверки");
   }
   session.FormClose();
+  return exitCode;
 }
 
 }  // namespace flk::shell

@@ -73,7 +73,7 @@ void CheckSession::writeLog(const std::string& text, base::JournalCode code,
     row.colBLNAME = parent.name();
     row.colFILENAME = state_.position.file;
     row.colELNAME = currentNode_.name();
-    row.colVALFIELD = xml::text(currentNode_);
+    row.colVALFIELD = base::echoedValue(currentNode_.text().get());
   }
   host_.journalRowAdded(row);
 }

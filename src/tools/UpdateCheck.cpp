@@ -3,6 +3,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/FileLock.h"
 #include "platform/ProcessLauncher.h"
 
 namespace flk::tools {
@@ -20,6 +21,9 @@ base::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
                                 const UpdateCheckOptions& options) {
   const auto answerFile = programFolder / "version";
   const auto updater = programFolder / updaterFileName();
+  // Programs started together share one answer file: each asks, reads and deletes it in turn,
+  // so no one deletes or takes another's answer.
+  const platform::FileLock turn(programFolder / "version.lock");
   std::error_code ignored;
   std::filesystem::remove(answerFile, ignored);
   if (!std::filesystem::exists(updater)) {

@@ -13,11 +13,10 @@
 namespace flk::xml {
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // Encoding named in the XML declaration, upper case; empty when there is none.
-std::string declaredEncoding(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    return "UTF-8";
-  }
+std::string declarationEncoding(std::string_view bytes) {
   if (bytes.substr(0, 5) != "<?xml") {
     return {};
   }
@@ -38,8 +37,54 @@ std::string declaredEncoding(std::string_view bytes) {
   return platform::toUpperText(declaration.substr(quote + 1, close - quote - 1));
 }
 
+// Encoding the text is read in: a byte-order mark means UTF-8.
+std::string declaredEncoding(std::string_view bytes) {
+  return bytes.starts_with(kUtf8Mark) ? std::string("UTF-8") : declarationEncoding(bytes);
+}
+
 bool isCp1251(const std::string& encoding) {
   return encoding == "WINDOWS-1251" || encoding == "CP1251" || encoding == "CP-1251";
+}
+
+bool isUtf8(const std::string& encoding) {
+  return encoding.empty() || encoding == "UTF-8" || encoding == "UTF8";
+}
+
+std::string positionText(std::size_t offset) {
+  return " (позиция " + std::to_string(offset) + ")";
+}
+
+std::string byteText(unsigned char byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  return std::string("байт 0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
+}
+
+// Why the file's head contradicts itself or names an encoding the program cannot read; empty
+// when it is readable. A text read in the wrong encoding would reach the checks as other text.
+std::string headFault(std::string_view head) {
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+    return "метка порядка байтов UTF-16 не поддерживается";
+  }
+  const bool marked = head.starts_with(kUtf8Mark);
+  const std::string declared = declarationEncoding(marked ? head.substr(kUtf8Mark.size()) : head);
+  if (marked && !isUtf8(declared)) {
+    return "метка порядка байтов UTF-8 противоречит объявленной кодировке " + declared;
+  }
+  if (!isUtf8(declared) && !isCp1251(declared)) {
+    return "неизвестная кодировка " + declared;
+  }
+  return {};
+}
+
+// Why the bytes are not text in their encoding; empty when they are.
+std::string encodingFault(std::string_view bytes, bool cp1251) {
+  const std::size_t at =
+      cp1251 ? platform::firstUnassignedCp1251(bytes) : platform::firstInvalidUtf8(bytes);
+  if (at == std::string_view::npos) {
+    return {};
+  }
+  return byteText(static_cast<unsigned char>(bytes[at])) + " недопустим в кодировке " +
+         (cp1251 ? "windows-1251" : "UTF-8") + positionText(at);
 }
 
 // Text of an element is kept in the element itself rather than in a child node: registries are
@@ -87,7 +132,14 @@ class ParseBuffer {
 };
 
 LoadResult parseBytes(std::string_view bytes) {
-  if (isCp1251(declaredEncoding(bytes))) {
+  if (std::string fault = headFault(bytes.substr(0, 512)); !fault.empty()) {
+    return {nullptr, std::move(fault)};
+  }
+  const bool cp1251 = isCp1251(declaredEncoding(bytes));
+  if (std::string fault = encodingFault(bytes, cp1251); !fault.empty()) {
+    return {nullptr, std::move(fault)};
+  }
+  if (cp1251) {
     ParseBuffer buffer(platform::cp1251Utf8Size(bytes));
     if (buffer.data() != nullptr) {
       platform::cp1251ToUtf8(bytes, buffer.data());
@@ -117,11 +169,21 @@ LoadResult loadDocument(const std::filesystem::path& path) {
   std::array<char, 512> head{};
   file.read(head.data(), static_cast<std::streamsize>(std::min(size, head.size())));
   file.seekg(0);
-  if (!isCp1251(declaredEncoding(std::string_view(head.data(), std::min(size, head.size()))))) {
+  const std::string_view headText(head.data(), std::min(size, head.size()));
+  if (std::string fault = headFault(headText); !fault.empty()) {
+    return {nullptr, std::move(fault)};
+  }
+  if (!isCp1251(declaredEncoding(headText))) {
     // UTF-8 files go straight into the buffer the document parses.
     ParseBuffer buffer(size);
     if (buffer.data() != nullptr && !file.read(buffer.data(), static_cast<std::streamsize>(size))) {
       return {nullptr, "файл не прочитан"};
+    }
+    if (buffer.data() != nullptr) {
+      if (std::string fault = encodingFault(std::string_view(buffer.data(), size), false);
+          !fault.empty()) {
+        return {nullptr, std::move(fault)};
+      }
     }
     return buffer.parse();
   }

@@ -1,12 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "TestFolders.h"
 #include "Version.h"
+#include "gen/SampleArchive.h"
+#include "shell/ArchiveUnpacker.h"
+#include "shell/ExitCode.h"
 
 namespace {
 
@@ -31,6 +45,75 @@ Run runProgram(const std::filesystem::path& program, const std::string& argument
   }
   run.status = pclose(pipe);
   return run;
+}
+
+int exitCode(const Run& run) {
+  return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+// Starts the real program without waiting for it; its output is discarded.
+pid_t startProgram(const std::filesystem::path& program,
+                   const std::vector<std::string>& arguments) {
+  std::vector<std::string> texts{program.string()};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& text : texts) {
+    argv.push_back(text.data());
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  posix_spawn(&pid, texts[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Polls until the condition holds or the process ends; true when the condition was seen first.
+template <typename Condition>
+bool waitWhileRunning(pid_t pid, Condition condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < until) {
+    if (condition()) {
+      return true;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
+// A registry whose check finds a great many rows: its first case repeats an unexpected element.
+std::filesystem::path archiveWithManyFindings(const std::filesystem::path& folder) {
+  flk::gen::RegistryOptions options;
+  options.records = 200;
+  options.faults.insert("unknown-element");
+  const auto written = flk::gen::writeSampleArchive(folder / "gen", options);
+  const auto unpacked = folder / "unpacked";
+  std::filesystem::create_directories(unpacked);
+  flk::shell::UnpackError error;
+  EXPECT_TRUE(flk::shell::unpackArchive(written.archive, unpacked, error)) << error.text;
+  std::vector<flk::test::ZipEntry> entries;
+  for (const auto& name : written.entries) {
+    std::string content = flk::test::readFile(unpacked / name);
+    if (name == written.mainFile) {
+      const auto start = content.find("<EXTRA_INFO");
+      const auto end = content.find("</EXTRA_INFO>", start) + std::string("</EXTRA_INFO>").size();
+      std::string repeated;
+      for (int i = 0; i < 60000; ++i) {
+        repeated += content.substr(start, end - start);
+      }
+      content.replace(start, end - start, repeated);
+    }
+    entries.emplace_back(name, content);
+  }
+  const auto archive = folder / written.archive.filename();
+  flk::test::writeZip(archive, entries);
+  return archive;
 }
 
 // A copy of the program folder somewhere else: it must run from there on its own.
@@ -75,6 +158,108 @@ TEST_F(CopiedProgram, OutOfDateProgramRefusesTheCheck) {
   EXPECT_EQ(run.out.find("Начало проверки."), std::string::npos) << run.out;
   EXPECT_EQ(flk::test::readFile(inbox / "registry.log"),
             "1\t\t\t\t\t0\t0\t0\t0\tПрограмма не обновлена\n");
+}
+
+TEST_F(CopiedProgram, ChecksStartedTogetherEachGetTheirAnswer) {
+  flk::test::writeFile(inbox / "registry.OMS", "x");
+  constexpr int kStarts = 12;
+  std::vector<FILE*> pipes;
+  for (int i = 0; i < kStarts; ++i) {
+    const auto result = inbox / std::to_string(i);
+    std::filesystem::create_directory(result);
+    const std::string command = "'" + program().string() + "' '" +
+                                (inbox / "registry.OMS").string() + "' '" + result.string() +
+                                "' -cons 2>&1";
+    pipes.push_back(popen(command.c_str(), "r"));
+  }
+  for (int i = 0; i < kStarts; ++i) {
+    ASSERT_NE(pipes[i], nullptr);
+    std::string out;
+    char buffer[4096];
+    while (const auto size = fread(buffer, 1, sizeof buffer, pipes[i])) {
+      out.append(buffer, size);
+    }
+    pclose(pipes[i]);
+    EXPECT_NE(out.find("Проверка закончена. Найдено ошибок: 1"), std::string::npos) << i << out;
+    EXPECT_TRUE(std::filesystem::exists(inbox / std::to_string(i) / "registry.log")) << i;
+  }
+}
+
+TEST_F(CopiedProgram, ExitCodeTellsWhetherACheckLeftItsResult) {
+  flk::test::writeFile(inbox / "registry.OMS", "x");
+  const std::string archive = "'" + (inbox / "registry.OMS").string() + "'";
+  struct ExitCase {
+    const char* title;
+    std::string arguments;
+    int code;
+  };
+  const ExitCase cases[] = {
+      {"check with findings", archive + " /cons", flk::shell::kExitChecked},
+      {"switch alone", "-cons", flk::shell::kExitBadCommandLine},
+      {"switch first", "-cons " + archive + " '" + inbox.path().string() + "'",
+       flk::shell::kExitChecked},
+      {"missing archive", "'" + (inbox / "HM010001T09_250301.OMS").string() + "' /cons",
+       flk::shell::kExitNotChecked},
+      {"folder in the archive's place",
+       "'" + (inbox / "HM010001T09_250302.OMS").string() + "' /cons", flk::shell::kExitNotChecked},
+  };
+  std::filesystem::create_directory(inbox / "HM010001T09_250302.OMS");
+  for (const auto& c : cases) {
+    EXPECT_EQ(exitCode(runProgram(program(), c.arguments)), c.code) << c.title;
+  }
+  EXPECT_FALSE(std::filesystem::exists("-cons.log"));
+  EXPECT_FALSE(std::filesystem::exists(inbox / "HM010001T09_250301.log"));
+
+  flk::test::writeFile(folder / "release", "99.0.0.0\n");
+  EXPECT_EQ(exitCode(runProgram(program(), archive + " /cons")), flk::shell::kExitStartupRefused);
+  std::filesystem::remove(folder / "updateFLK");
+  EXPECT_EQ(exitCode(runProgram(program(), archive + " /cons")), flk::shell::kExitStartupRefused);
+}
+
+TEST_F(CopiedProgram, KillWhileTheResultIsWrittenKeepsThePreviousResult) {
+  const auto archive = archiveWithManyFindings(inbox.path());
+  const auto log = inbox / (archive.stem().string() + ".log");
+  // The whole log of this check, for comparison.
+  flk::test::TempFolder reference;
+  ASSERT_EQ(exitCode(runProgram(
+                program(), "'" + archive.string() + "' '" + reference.path().string() + "' -cons")),
+            flk::shell::kExitChecked);
+  const std::string whole = flk::test::readFile(reference / log.filename().string());
+  ASSERT_GT(whole.size(), 1000000U);
+
+  const std::string earlier = "earlier log\n";
+  flk::test::writeFile(log, earlier);
+  const pid_t pid = startProgram(program(), {archive.string(), "/cons"});
+  const bool writing = waitWhileRunning(pid, [&] {
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(inbox.path())) {
+      files += entry.is_regular_file() ? 1 : 0;
+    }
+    std::error_code ignored;
+    return files > 2 || std::filesystem::file_size(log, ignored) != earlier.size();
+  });
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(writing) << "the program ended before its result was seen";
+  const std::string left = flk::test::readFile(log);
+  EXPECT_TRUE(left == earlier || left == whole) << left.size() << " bytes of " << whole.size();
+}
+
+TEST_F(CopiedProgram, InterruptedCheckRemovesTheUnpackedRegistry) {
+  const auto archive = archiveWithManyFindings(inbox.path());
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const pid_t pid = startProgram(program(), {archive.string(), "/cons"});
+    const auto work = folder / "tmp" / std::to_string(pid);
+    ASSERT_TRUE(waitWhileRunning(pid, [&] {
+      std::error_code ignored;
+      return std::filesystem::exists(work / archive.filename().replace_extension(".xml"), ignored);
+    })) << signal;
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_FALSE(std::filesystem::exists(work)) << signal;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << signal;
+  }
 }
 
 TEST_F(CopiedProgram, MissingUpdaterEndsTheProgram) {

@@ -36,6 +36,20 @@ TEST_F(AccountTotalsTest, AccountSumAgainstTheCases) {
   EXPECT_EQ(journal_.rows[0].code, 904);
 }
 
+TEST_F(AccountTotalsTest, AmountThatIsNoAmountStatesNoFigure) {
+  const std::string huge(400, '9');
+  for (const char* path : {"SCHET/SUMMAV", "ZAP/Z_SL/SUMV"}) {
+    load(validRegistry());
+    setText(path, huge);
+    journal_.rows.clear();
+    check();
+    for (const std::string& text : texts()) {
+      EXPECT_EQ(text.find("922337203685477"), std::string::npos) << path << ": " << text;
+      EXPECT_FALSE(text.starts_with("Сумма 0 в блоке SCHET")) << path << ": " << text;
+    }
+  }
+}
+
 TEST_F(AccountTotalsTest, PerCapitaRegistryMustBillNothing) {
   load(validRegistry());
   xml::setText(at("SCHET").append_child("COMENTS"), "Реестры по ФАП");

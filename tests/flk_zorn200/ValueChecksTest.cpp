@@ -131,5 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Нарушение формата данных  T(16)(Тег не заполнен)", 903}}}),
     [](const testing::TestParamInfo<ValueCase>& param) { return param.param.name; });
 
+class ServiceDatesTest : public CheckFixture {};
+
+TEST_F(ServiceDatesTest, ServiceCodeNotValidAtThePeriodRunsNoDateChecks) {
+  nsi::TNsi v001 = makeBook("V001", {"B01.026.001"});
+  nsi::TNsiRecord expired;
+  nsi::AddPeriod(expired, logic::dateOf(2020, 12, 31), std::nullopt);
+  v001.addEntry("A16.07.001", std::move(expired));
+  books_->setBook(std::move(v001));
+  const std::string usl = "ZAP/Z_SL/SL/USL/";
+  for (const char* code : {"A16.07.001", "B01.026.001"}) {
+    load(validRegistry());
+    setText(usl + "CODE_USL", code);
+    setText(usl + "DATE_IN", "2024-05-03");
+    setText(usl + "DATE_OUT", "2024-05-01");
+    journal_.rows.clear();
+    check();
+    std::size_t dateRows = 0;
+    for (const Row& row : journal_.rows) {
+      dateRows += row.text.starts_with("Выход за границы случая") ||
+                  row.text.starts_with("Пересечение с DATE_");
+    }
+    EXPECT_EQ(dateRows, std::string(code) == "B01.026.001" ? 3U : 0U) << code;
+  }
+}
+
 }  // namespace
 }  // namespace flk::zorn200::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "NsiFixture.h"
 #include "nsi/BookFileTable.h"
 #include "nsi/LocalDatabase.h"
@@ -135,10 +137,10 @@ TEST(TNsi, FederalEntriesFormChoosesRulesByFileName) {
   EXPECT_TRUE(TNsi::Create("1.2.643.5.1.13.13.11.1079", nsi.nsi()).isHaveVal("12345"));
 }
 
-TEST(TNsi, MissingOrBrokenFilesGiveEmptyBooks) {
+TEST(TNsi, MissingFilesGiveEmptyBooksAndBrokenOnesAreRefused) {
   NsiFixture nsi;
   nsi.write("V010-76_2014_07_25_07_16.XML", "<V010><zap>");
-  EXPECT_EQ(TNsi::Create("V010", nsi.nsi()).size(), 0u);
+  EXPECT_THROW(TNsi::Create("V010", nsi.nsi()), std::runtime_error);
   EXPECT_EQ(TNsi::Create("V012", nsi.nsi()).size(), 0u);
   EXPECT_EQ(TNsi::Create("NULL", nsi.nsi()).size(), 0u);
   EXPECT_EQ(TNsi::Create("UNKNOWN", nsi.nsi()).size(), 0u);

@@ -158,6 +158,32 @@ TEST(ReferenceDataFailure, MissingRequiredReferencesEndTheProgram) {
   }
 }
 
+TEST(ReferenceDataFailure, BookFileThatIsThereButUnreadableEndsTheProgram) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty", "V009.xml", ""},
+      {"cut short", "V009.xml", "<packet><zglv><version>1.0</version></zglv><zap><IDRMP>1"},
+      {"no root element", "V009.xml", "<?xml version=\"1.0\"?>"},
+      {"cut short, read into a table too", "V010-76_2014_07_25_07_16.XML", "<packet><zap>"},
+  };
+  for (const Case& c : cases) {
+    NsiFixture nsi;
+    test::writeStartupSet(nsi);
+    flk::test::writeFile(nsi.nsi() / c.file, c.content);
+    RecordingUi recorder;
+    ReferenceData data;
+    EXPECT_FALSE(data.LoadReferenceData(nsi.program(), recorder.ui(false))) << c.what;
+    ASSERT_FALSE(recorder.messages.empty()) << c.what;
+    EXPECT_NE(recorder.messages.back().find((nsi.nsi() / c.file).string()), std::string::npos)
+        << c.what << ": " << recorder.messages.back();
+    EXPECT_EQ(data.nsiPak(), nullptr) << c.what;
+  }
+}
+
 TEST(WireReferenceData, StartUpLoadsAndReadingReloadsLicences) {
   NsiFixture nsi;
   test::writeStartupSet(nsi);

@@ -44,7 +44,6 @@ inline void writeStartupSet(const NsiFixture& nsi) {
       <zap><KOD_TF>09</KOD_TF><KOD_OKATO>46000</KOD_OKATO></zap></packet>)");
   nsi.write("K006-2024.xml", R"(<packet><zglv><version>4.6</version></zglv>
       <zap><IDK>1</IDK></zap></packet>)");
-  nsi.write("V010-76_2014_07_25_07_16.XML", "<packet><zap>");
 }
 
 }  // namespace flk::nsi::test

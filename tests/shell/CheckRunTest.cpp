@@ -202,14 +202,73 @@ TEST_F(CheckRun, EntriesInFoldersAreExtractedByPlainName) {
   EXPECT_EQ(read.back(), "main:" + kArchive);
 }
 
-TEST(Unpacking, SizeBoundRefusesTheArchive) {
+TEST(Unpacking, SizeBoundsRefuseTheArchive) {
   const test::TempFolder folder;
-  test::writeZip(folder / "a.zip", {{"a.xml", std::string(5000, 'a')}});
+  test::writeZip(folder / "a.zip", {{"a.xml", std::string(5000, 'a')}, {"b.xml", "b"}});
   std::filesystem::create_directories(folder / "out");
-  std::string error;
-  EXPECT_FALSE(unpackArchive(folder / "a.zip", folder / "out", error, 4000));
-  EXPECT_FALSE(std::filesystem::exists(folder / "out" / "a.xml"));
-  EXPECT_TRUE(unpackArchive(folder / "a.zip", folder / "out", error, 5000));
+  struct BoundCase {
+    UnpackLimits limits;
+    bool unpacked;
+    std::string detail;
+  };
+  const BoundCase cases[] = {
+      {{4000, 9000}, false, "архив в распакованном виде больше 4000 байт"},
+      {{9000, 4000}, false, "файл a.xml в распакованном виде больше 4000 байт"},
+      {{5001, 5000}, true, ""},
+  };
+  for (const auto& c : cases) {
+    UnpackError error;
+    EXPECT_EQ(unpackArchive(folder / "a.zip", folder / "out", error, c.limits), c.unpacked);
+    EXPECT_EQ(error.detail, c.detail);
+    EXPECT_FALSE(error.workFolder);
+    EXPECT_EQ(std::filesystem::exists(folder / "out" / "b.xml"), c.unpacked);
+  }
+}
+
+TEST_F(CheckRun, EntriesThatShareAPlainNameAreRefused) {
+  const std::vector<std::vector<test::ZipEntry>> colliding = {
+      {{"sub/" + kArchive + ".xml", mainXml(kArchive)},
+       {kArchive + ".xml", mainXml(kArchive)},
+       {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}},
+      {{kArchive + ".xml", mainXml(kArchive)},
+       {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)},
+       {"a/LM010001T09001_240101.XML", personsXml("LM010001T09001_240101", kArchive)}},
+  };
+  for (const auto& entries : colliding) {
+    session.BeginCheck(archive(entries));
+    ASSERT_EQ(codes(), std::vector<std::string>{"9006"});
+    EXPECT_NE(session.journal()[0].colCOMMENT.find("встречается в архиве более одного раза"),
+              std::string::npos)
+        << session.journal()[0].colCOMMENT;
+    EXPECT_TRUE(read.empty());
+  }
+}
+
+TEST_F(CheckRun, FaultsOutsideTheArchiveAreNotTheSendersAndLeaveNoRow) {
+  std::filesystem::create_directories(inbox / (kArchive + ".OMS"));
+  const std::string folderInItsPlace = (inbox / (kArchive + ".OMS")).string();
+  const std::string missing = (inbox / ("HM010001T09001_240102.OMS")).string();
+  for (const auto& path : {missing, folderInItsPlace}) {
+    session.BeginCheck(path);
+    EXPECT_TRUE(session.journal().empty()) << path;
+    EXPECT_FALSE(session.stopReason.empty()) << path;
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().find(path), std::string::npos) << host.messages.back();
+  }
+}
+
+TEST_F(CheckRun, WorkFolderThatCannotTakeTheFilesIsNotTheArchivesFault) {
+  // A file in the place of the folder "tmp": no work folder can be made under it.
+  std::filesystem::remove_all(program / "tmp");
+  test::writeFile(program / "tmp", "x");
+  session.BeginCheck(archive({{kArchive + ".xml", mainXml(kArchive)}}));
+  EXPECT_TRUE(session.journal().empty());
+  EXPECT_NE(session.stopReason.find("рабочую папку"), std::string::npos) << session.stopReason;
+
+  UnpackError error;
+  EXPECT_FALSE(unpackArchive(inbox / (kArchive + ".OMS"), program / "tmp" / "1", error));
+  EXPECT_TRUE(error.workFolder) << error.text;
+  EXPECT_TRUE(error.detail.empty());
 }
 
 TEST_F(CheckRun, HeaderFileNameMustMatchExactly) {

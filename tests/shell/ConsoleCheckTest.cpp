@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "TestFolders.h"
@@ -32,14 +33,95 @@ TEST(ConsoleArguments, ResultFolderRules) {
       {{"\"/in/my box/H.OMS\"", "\"/out/my folder\"", "/cons"},
        "/in/my box/H.OMS",
        "/out/my folder"},
-      {{"/in/H.OMS", "-cons"}, "/in/H.OMS", "-cons"},
+      {{"/in/H.OMS", "-cons"}, "/in/H.OMS", ""},
       {{"H.OMS", "/cons"}, "H.OMS", ""},
+      {{"-cons", "/in/H.OMS", "/out"}, "/in/H.OMS", "/out"},
+      {{"/CONS", "/in/H.OMS"}, "/in/H.OMS", ""},
+      {{"/in/H.OMS", "-Cons", "/out"}, "/in/H.OMS", "/out"},
   };
   for (const auto& c : cases) {
     const auto parsed = parseConsoleArguments(c.arguments);
+    EXPECT_EQ(parsed.refusal, "");
     EXPECT_EQ(parsed.archivePath, c.archive);
     EXPECT_EQ(parsed.resultFolder.string(), c.folder);
   }
+}
+
+TEST(ConsoleArguments, WhatTheCommandLineDoesNotAllowIsRefused) {
+  const std::vector<std::string> refused[] = {
+      {"-cons"},
+      {"/cons", "\"\""},
+      {"a.OMS", "out", "more", "-cons"},
+      {"a.OMS", "-cons", "/cons"},
+  };
+  for (const auto& arguments : refused) {
+    EXPECT_FALSE(parseConsoleArguments(arguments).refusal.empty()) << arguments.size();
+  }
+}
+
+TEST(ConsoleCheck, RefusedCommandLineChecksNothing) {
+  const test::TempFolder program;
+  RecordingHost host;
+  CheckSession session(host, program.path(), true);
+  bool started = false;
+  session.startup.isNeedUpdate = [&] {
+    started = true;
+    return UpdateAnswer::Current;
+  };
+  EXPECT_EQ(RunConsoleCheck(session, {"-cons"}), kExitBadCommandLine);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Ошибка|Не указан архив для проверки"});
+}
+
+TEST(ConsoleCheck, NewResultReplacesTheOldOfEitherKindOnlyOnceWhole) {
+  const test::TempFolder program;
+  const test::TempFolder inbox;
+  test::writeFile(inbox / "bad_name.OMS", "x");
+  test::writeFile(inbox / "bad_name.pdf", "earlier certificate");
+  RecordingHost host;
+  {
+    CheckSession session(host, program.path(), true);
+    EXPECT_EQ(RunConsoleCheck(session, {(inbox / "bad_name.OMS").string(), "/cons"}), kExitChecked);
+  }
+  EXPECT_FALSE(std::filesystem::exists(inbox / "bad_name.pdf")) << "stale certificate left";
+  EXPECT_TRUE(std::filesystem::exists(inbox / "bad_name.log"));
+
+  // A result that cannot be written leaves the previous one and nothing partial.
+  const std::string main = "HM010001T09001_240101";
+  const std::string header = "<ZGLV><VERSION>3.2</VERSION><FILENAME>";
+  test::writeZip(
+      inbox / (main + ".OMS"),
+      {{main + ".xml", "<ZL_LIST>" + header + main + "</FILENAME></ZGLV><SCHET/></ZL_LIST>"},
+       {"L" + main.substr(1) + ".xml",
+        "<PERS_LIST>" + header + "L" + main.substr(1) + "</FILENAME></ZGLV></PERS_LIST>"}});
+  test::writeFile(inbox / (main + ".log"), "earlier log");
+  CheckSession session(host, program.path(), true);
+  session.protocols.writePrintedProtocol = [](base::RunContext&, const std::filesystem::path& p) {
+    test::writeFile(p, "half a PDF");
+    return false;
+  };
+  EXPECT_EQ(RunConsoleCheck(session, {(inbox / (main + ".OMS")).string(), "/cons"}),
+            kExitResultNotWritten);
+  EXPECT_EQ(test::readFile(inbox / (main + ".log")), "earlier log");
+  EXPECT_FALSE(std::filesystem::exists(inbox / (main + ".pdf")));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(inbox.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{main + ".OMS", main + ".log", "bad_name.OMS",
+                                            "bad_name.log"}));
+}
+
+TEST(ConsoleCheck, MissingArchiveIsNoCheckAndLeavesNoResult) {
+  const test::TempFolder program;
+  const test::TempFolder inbox;
+  RecordingHost host;
+  CheckSession session(host, program.path(), true);
+  const auto archive = inbox / "HM010001T09001_240101.OMS";
+  EXPECT_EQ(RunConsoleCheck(session, {archive.string(), "/cons"}), kExitNotChecked);
+  EXPECT_TRUE(std::filesystem::is_empty(inbox.path()));
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Ошибка|Архив не найден: " + archive.string()});
 }
 
 TEST(ConsoleCheck, FindingsGoToATabSeparatedLogBesideTheArchive) {
@@ -97,13 +179,14 @@ TEST(ConsoleCheck, CleanRunAsksForThePrintedProtocol) {
         "<PERS_LIST>" + header + "L" + main.substr(1) + "</FILENAME></ZGLV></PERS_LIST>"}});
   RecordingHost host;
   CheckSession session(host, program.path(), true);
-  std::filesystem::path written;
   session.protocols.writePrintedProtocol = [&](base::RunContext&, const std::filesystem::path& p) {
-    written = p;
+    test::writeFile(p, "PDF");
     return true;
   };
-  RunConsoleCheck(session, {(inbox / (main + ".OMS")).string(), out.path().string(), "-cons"});
-  EXPECT_EQ(written, out.path() / (main + ".pdf"));
+  EXPECT_EQ(
+      RunConsoleCheck(session, {(inbox / (main + ".OMS")).string(), out.path().string(), "-cons"}),
+      kExitChecked);
+  EXPECT_EQ(test::readFile(out.path() / (main + ".pdf")), "PDF");
   EXPECT_FALSE(std::filesystem::exists(out.path() / (main + ".log")));
 }
 

@@ -120,5 +120,33 @@ TEST_F(JournalPosition, RowWithoutNodeKeepsTheLastRecordNumber) {
   EXPECT_EQ(row.colN, "2");
 }
 
+TEST(JournalValue, HugeValueIsEchoedCutWithAnEllipsis) {
+  const std::string huge = "<A><B>" + std::string(999, 'x') + "Жизнь" + std::string(5000, 'y') +
+                           "</B><C>" + std::string(1000, 'z') + "</C></A>";
+  const auto document = xml::loadDocumentFromText(huge).document;
+  const test::TempFolder folder;
+  RecordingHost host;
+  CheckSession session(host, folder.path(), true);
+  session.SetCurrentNode(document->select_node("/A/B").node());
+  session.writeLog("сообщение", base::JournalCode::Logic);
+  session.SetCurrentNode(document->select_node("/A/C").node());
+  session.writeLog("сообщение", base::JournalCode::Logic);
+  EXPECT_EQ(session.journal()[0].colVALFIELD, std::string(999, 'x') + "…");
+  EXPECT_EQ(session.journal()[1].colVALFIELD, std::string(1000, 'z'));
+}
+
+TEST(JournalText, TabsAndLineBreaksInACellKeepTheRowOnOneLine) {
+  base::ErrorJournal journal;
+  base::JournalRow& row = journal.append();
+  row.colN = "1";
+  row.colVALFIELD = "a\tb\r\nc";
+  row.colCOMMENT = "строка 1\nстрока 2\t(см. SCHET)";
+  const test::TempFolder folder;
+  ASSERT_TRUE(base::writeJournalText(journal, folder / "j.log"));
+  EXPECT_EQ(test::readFile(folder / "j.log"),
+            "1\t\t\t\ta b  c\t\t\t\t\tстрока 1 строка 2 (см. SCHET)\n");
+  EXPECT_EQ(journal[0].colCOMMENT, "строка 1\nстрока 2\t(см. SCHET)") << "the grid keeps the text";
+}
+
 }  // namespace
 }  // namespace flk::shell

@@ -26,6 +26,44 @@ TEST(Xml, BrokenOrMissingFileYieldsNoDocumentAndAReason) {
   EXPECT_FALSE(loadDocument("/nonexistent/file.xml").document);
 }
 
+TEST(Xml, TextThatIsNotInItsDeclaredEncodingIsRefusedWithItsPosition) {
+  struct EncodingCase {
+    const char* title;
+    std::string bytes;
+    std::string error;
+  };
+  const EncodingCase cases[] = {
+      {"invalid UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><A>\xC8\xE2</A>",
+       "байт 0xC8 недопустим в кодировке UTF-8 (позиция 41)"},
+      {"undeclared text is UTF-8", "<A>ab\xFF</A>",
+       "байт 0xFF недопустим в кодировке UTF-8 (позиция 5)"},
+      {"overlong form", "<A>\xC0\xAF</A>", "байт 0xC0 недопустим в кодировке UTF-8 (позиция 3)"},
+      {"cut character", "<A>\xD0</A>", "байт 0xD0 недопустим в кодировке UTF-8 (позиция 3)"},
+      {"unassigned windows-1251 byte",
+       "<?xml version=\"1.0\" encoding=\"windows-1251\"?><A>\x98</A>",
+       "байт 0x98 недопустим в кодировке windows-1251 (позиция 48)"},
+      {"unknown encoding", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><A/>",
+       "неизвестная кодировка KOI8-R"},
+      {"mark against the declaration",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><A/>",
+       "метка порядка байтов UTF-8 противоречит объявленной кодировке WINDOWS-1251"},
+      {"UTF-16 mark", "\xFF\xFE<\0A\0/\0>\0", "метка порядка байтов UTF-16 не поддерживается"},
+  };
+  const test::TempFolder folder;
+  for (const auto& c : cases) {
+    const auto fromText = loadDocumentFromText(c.bytes);
+    EXPECT_FALSE(fromText.document) << c.title;
+    EXPECT_EQ(fromText.error, c.error) << c.title;
+    test::writeFile(folder / "a.xml", c.bytes);
+    const auto fromFile = loadDocument(folder / "a.xml");
+    EXPECT_FALSE(fromFile.document) << c.title;
+    EXPECT_EQ(fromFile.error, c.error) << c.title;
+  }
+  EXPECT_TRUE(loadDocumentFromText(
+                  "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><A>\xF0\x9F\x98\x80</A>")
+                  .document);
+}
+
 TEST(Xml, CreatedDocumentSavesAsWindows1251) {
   const test::TempFolder folder;
   auto document = createDocument("FLK_P");

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace flk::shell {
+
+// True when the arguments hold the switch "cons" with a leading "-" or "/", in any letter case.
+bool hasConsoleSwitch(const std::vector<std::string>& arguments);
+
+struct ConsoleArguments {
+  std::string archivePath;
+  // Folder for the protocol; empty means the current folder.
+  std::filesystem::path resultFolder;
+  // Why the command line is refused; empty when it names what to check.
+  std::string refusal;
+};
+
+// The console switch may stand anywhere; of the other arguments the first is the archive and the
+// second, when given, the result folder. With the archive alone the protocol goes to the current
+// folder, or to the archive's own folder when the second argument is "/CONS". Double quotes are
+// removed from both. No archive, a second switch or a third argument are refused.
+ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments);
+
+}  // namespace flk::shell

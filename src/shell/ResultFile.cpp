@@ -1,0 +1,25 @@
+#include "shell/ResultFile.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <system_error>
+
+namespace flk::shell {
+
+bool replaceResultFile(const std::filesystem::path& target,
+                       const std::function<bool(const std::filesystem::path&)>& write) {
+  auto temporary = target;
+  temporary += "." + std::to_string(getpid()) + ".part";
+  std::error_code error;
+  if (write(temporary)) {
+    std::filesystem::rename(temporary, target, error);
+    if (!error) {
+      return true;
+    }
+  }
+  std::filesystem::remove(temporary, error);
+  return false;
+}
+
+}  // namespace flk::shell
