@@ -22,24 +22,41 @@ struct RuleRow {
   ElementRule rule;
 };
 
+bool careFormChecked(const TFlk& flk) {
+  return !flk.hasFlag(TReesterFlag::rfDispSchet) && flk.SchetPeriod() >= dateOf(2020, 4, 1);
+}
+
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
-constexpr std::array<RuleRow, 12> kElementRules = {{
+constexpr std::array<RuleRow, 23> kElementRules = {{
+    {"RSLT", "Z_SL", nullptr, &TFlk::ResultOutcomeRule},
+    {"ISHOD", "Z_SL", nullptr, &TFlk::OutcomeResultRule},
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEE", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAV", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAP", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"FOR_POM", "Z_SL", careFormChecked, &TFlk::CareFormRule},
+    {"TAL_D", "SL", nullptr, &TFlk::CouponDateRule},
+    {"TAL_P", "SL", nullptr, &TFlk::PlannedDateRule},
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
+    {"KD_Z", "Z_SL", nullptr, &TFlk::BedDaysRule},
+    {"DET", "SL", nullptr, &TFlk::ChildSignRule},
+    {"TAL_NUM", "SL", nullptr, &TFlk::CouponNumberRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
+    {"/ZL_LIST/ZAP/Z_SL/DATE_Z_1", "", nullptr, &TFlk::CaseStartBirthRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
     {"/ZL_LIST/SCHET/CODE", "", nullptr, &TFlk::AccountCodeRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
+    {"/ZL_LIST/ZAP/Z_SL/VIDPOM", "", nullptr, &TFlk::HospitalCareKindRule},
+    {"/ZL_LIST/ZAP/Z_SL/VB_P", "", nullptr, &TFlk::TransferSignRule},
 }};
 
 // Rules of walked blocks, by the block's full path.
-constexpr std::array<RuleRow, 1> kBlockRules = {{
+constexpr std::array<RuleRow, 3> kBlockRules = {{
+    {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::CaseSpanRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::VisitPurposeRequiredRule},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
 }};
 

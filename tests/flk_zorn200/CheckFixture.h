@@ -69,6 +69,8 @@ inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
   pak->setBook(makeBook("V002", {"97"}));
   pak->setBook(makeBook("V021", {"76"}));
   pak->setBook(makeBook("V001", {"B01.026.001"}));
+  pak->setBook(makeBook("V020", {"6", "7", "71"}));
+  pak->setBook(makeBook("V025", {"1.1", "1.2", "1.3", "2.5"}));
   nsi::TNsi m001("M001");
   for (const char* code : {"J06.9", "I10", "J06"}) {
     nsi::TNsiRecord entry;
@@ -96,7 +98,7 @@ inline std::string validRegistry() {
 <Z_SL><IDCASE>1</IDCASE><IDCASE_MO>1</IDCASE_MO><USL_OK>3</USL_OK><VIDPOM>13</VIDPOM><FOR_POM>3</FOR_POM>
 <STAT>1</STAT><LPU>090001</LPU><DATE_Z_1>2024-05-02</DATE_Z_1><DATE_Z_2>2024-05-03</DATE_Z_2>
 <RSLT>301</RSLT><ISHOD>304</ISHOD>
-<SL><SL_ID>1</SL_ID><PROFIL>97</PROFIL><DET>0</DET><NHISTORY>1</NHISTORY><DATE_1>2024-05-02</DATE_1>
+<SL><SL_ID>1</SL_ID><PROFIL>97</PROFIL><DET>0</DET><P_CEL>1.2</P_CEL><NHISTORY>1</NHISTORY><DATE_1>2024-05-02</DATE_1>
 <DATE_2>2024-05-03</DATE_2><DS1>J06.9</DS1><PRVS>76</PRVS><VERS_SPEC>V021</VERS_SPEC><DOLGNOST>1</DOLGNOST>
 <IDDOKT>1</IDDOKT><TARIF>100.50</TARIF><SUM_M>100.50</SUM_M>
 <USL><IDSERV>1</IDSERV><LPU>090001</LPU><PROFIL>97</PROFIL><DET>0</DET><DATE_IN>2024-05-02</DATE_IN>
@@ -109,7 +111,11 @@ inline std::string validRegistry() {
 // A logical check of one document with the test books, as the check run makes it for a main file.
 class CheckFixture : public testing::Test {
  protected:
-  CheckFixture() : books_(makeBooks()) {}
+  CheckFixture() : books_(makeBooks()) {
+    staff_.set(staff_.appendRow(), "ID_MED_R", "1");
+    personsTable_.append(
+        {{"ID", "1"}, {"FAM", "ИВАНОВ"}, {"IM", "ИВАН"}, {"DR", "1980-01-01"}, {"W", "1"}});
+  }
 
   void load(const std::string& text) {
     auto loaded = xml::loadDocumentFromText(text);
@@ -137,6 +143,7 @@ class CheckFixture : public testing::Test {
       flk_->InitVars();
       flk_->SetRegionCode(9);
     }
+    flk_->SetVTbl(&staff_);
     flk_->SetCurrentDateTime(platform::now());
     return flk_->ExecuteFLK();
   }
@@ -144,7 +151,11 @@ class CheckFixture : public testing::Test {
 
   std::unique_ptr<nsi::TNsiPak> books_;
   std::unique_ptr<xml::Document> document_;
-  const logic::PersonalTable* persons_ = nullptr;
+  // The person of the valid registry, born 1980-01-01.
+  logic::PersonalTable personsTable_;
+  const logic::PersonalTable* persons_ = &personsTable_;
+  // The doctor of the valid registry.
+  base::WorkTable staff_{{"ID_MED_R"}};
   RecordingJournal journal_;
   std::unique_ptr<TFlkZorn200> flk_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestFolders.h"
@@ -79,6 +80,44 @@ INSTANTIATE_TEST_SUITE_P(
                     ArchiveCase{"H", 'M', 2022, 2}, ArchiveCase{"H", 'S', 2020, 12},
                     ArchiveCase{"H", 'M', 2019, 11}));
 
+struct Period {
+  int year;
+  int month;
+};
+
+// Every kind from both senders over the periods of the current format, in small archives.
+class CurrentFormatSweepTest
+    : public GeneratedArchiveTest,
+      public testing::WithParamInterface<std::tuple<std::string, char, Period>> {};
+
+TEST_P(CurrentFormatSweepTest, ChecksWithoutRows) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.kind = std::get<0>(GetParam());
+  options.senderType = std::get<1>(GetParam());
+  if (options.senderType == 'S') {
+    options.sender = "009001";
+  }
+  options.year = std::get<2>(GetParam()).year;
+  options.month = std::get<2>(GetParam()).month;
+  options.records = 12;
+  options.seed = 11;
+  EXPECT_EQ(check(options), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, CurrentFormatSweepTest,
+    testing::Combine(testing::Values("H", "T", "C", "DP", "DO", "DV"), testing::Values('M', 'S'),
+                     testing::Values(Period{2019, 11}, Period{2020, 4}, Period{2021, 7},
+                                     Period{2022, 1}, Period{2023, 12}, Period{2024, 1},
+                                     Period{2024, 12}, Period{2025, 1}, Period{2025, 7},
+                                     Period{2025, 8})),
+    [](const auto& param) {
+      return std::get<0>(param.param) + std::string(1, std::get<1>(param.param)) +
+             std::to_string(std::get<2>(param.param).year) + "_" +
+             std::to_string(std::get<2>(param.param).month);
+    });
+
 struct FaultCase {
   std::string fault;
   std::string row;  // element and the beginning of the message
@@ -115,6 +154,42 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"bad-date", "DATE_IN Нарушение формата данных D"},
         FaultCase{"wrong-version", "VERSION Для отчетного периода Март 2025"}),
     [](const testing::TestParamInfo<FaultCase>& param) {
+      std::string name = param.param.fault;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+// Faults whose rows are all the archive gives: each row is the element and the beginning of its
+// text, in journal order.
+struct ExactFaultCase {
+  std::string fault;
+  std::vector<std::string> rows;
+};
+
+class ExactFaultTest : public GeneratedArchiveTest,
+                       public testing::WithParamInterface<ExactFaultCase> {};
+
+TEST_P(ExactFaultTest, GivesExactlyItsRows) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.records = 10;
+  options.faults = {GetParam().fault};
+  const std::vector<std::string> rows = check(options);
+  ASSERT_EQ(rows.size(), GetParam().rows.size()) << testing::PrintToString(rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].starts_with(GetParam().rows[i])) << rows[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, ExactFaultTest,
+    testing::Values(ExactFaultCase{"wrong-result",
+                                   {"RSLT Условия оказания МП ", "RSLT При условиях оказания \""}},
+                    ExactFaultCase{
+                        "dispensary-without-dn",
+                        {"P_CEL Сведения о диспансерном наблюдении обязательно должны указываться "
+                         "если цель посещения (P_CEL) = 1.3"}}),
+    [](const testing::TestParamInfo<ExactFaultCase>& param) {
       std::string name = param.param.fault;
       std::replace(name.begin(), name.end(), '-', '_');
       return name;

@@ -1,0 +1,15 @@
+#include "RuleCase.h"
+
+namespace flk::zorn200::test {
+// The fault gives exactly its rows, in order; the neighbour gives none of them.
+TEST_P(RuleCaseTest, FaultGivesItsRows) {
+  checkCase(GetParam().fault);
+  EXPECT_EQ(rowsOfCase(GetParam()), GetParam().rows) << testing::PrintToString(texts());
+}
+
+TEST_P(RuleCaseTest, ValidNeighbourGivesNone) {
+  checkCase(GetParam().neighbour);
+  EXPECT_EQ(rowsOfCase(GetParam()), std::vector<Expected>{}) << testing::PrintToString(texts());
+}
+
+}  // namespace flk::zorn200::test
