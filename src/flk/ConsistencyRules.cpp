@@ -328,7 +328,7 @@ void visitPurpose(TFlk& flk, xml::Node e) {
   }
 }
 
-constexpr std::array<ConsistencyRow, 30> kRows = {{
+constexpr auto kRows = std::to_array<ConsistencyRow>({
     {"DSCHET", "SCHET", accountDate},
     {"/ZL_LIST/SCHET/DISP", "", dispensaryKind},
     {"NPR_DATE", "Z_SL", referralWithoutMo},
@@ -359,7 +359,7 @@ constexpr std::array<ConsistencyRow, 30> kRows = {{
     {"DATE_2", "SL", stayEndQuoted},
     {"/ZL_LIST/ZAP/Z_SL/DATE_Z_2", "", caseInAccountPeriod},
     {"/ZL_LIST/ZAP/Z_SL/SL/P_CEL", "", visitPurpose},
-}};
+});
 
 std::string_view lastName(std::string_view trigger) {
   const auto slash = trigger.rfind('/');

@@ -27,7 +27,7 @@ bool careFormChecked(const TFlk& flk) {
 }
 
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
-constexpr std::array<RuleRow, 23> kElementRules = {{
+constexpr auto kElementRules = std::to_array<RuleRow>({
     {"RSLT", "Z_SL", nullptr, &TFlk::ResultOutcomeRule},
     {"ISHOD", "Z_SL", nullptr, &TFlk::OutcomeResultRule},
     {"SANK_EKMP", "SCHET", nullptr, &TFlk::AccountSumRule},
@@ -51,14 +51,14 @@ constexpr std::array<RuleRow, 23> kElementRules = {{
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
     {"/ZL_LIST/ZAP/Z_SL/VIDPOM", "", nullptr, &TFlk::HospitalCareKindRule},
     {"/ZL_LIST/ZAP/Z_SL/VB_P", "", nullptr, &TFlk::TransferSignRule},
-}};
+});
 
 // Rules of walked blocks, by the block's full path.
-constexpr std::array<RuleRow, 3> kBlockRules = {{
+constexpr auto kBlockRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::CaseSpanRule},
     {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::VisitPurposeRequiredRule},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
-}};
+});
 
 // Element rules apply to accounts from this period on.
 constexpr platform::DateTime kElementRulesFrom = dateOf(2019, 11, 1);

@@ -109,7 +109,7 @@ bool organisation090008(const TFlkZorn200& flk) {
 }  // namespace
 
 void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
-  static constexpr std::array<ElementStep, 46> kSteps = {{
+  static constexpr auto kSteps = std::to_array<ElementStep>({
       // Running state, referrals and the consistency of each element with its neighbours.
       {"", "", nullptr, &TFlkZorn200::captureCurrent},
       {"FOR_POM", "Z_SL", nullptr, &TFlkZorn200::ReferralMoRule},
@@ -163,7 +163,7 @@ void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
       {"/ZL_LIST/ZAP/Z_SL/SL/DATE_2", "", organisation090008, &TFlkZorn200::adultAgeRule},
       // The shared element rules.
       {"", "", nullptr, &TFlkZorn200::RunElementRules},
-  }};
+  });
   static const StepIndex index(kSteps);
   index.run(*this, element);
 }

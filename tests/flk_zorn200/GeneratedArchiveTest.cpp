@@ -11,18 +11,21 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "reading/ReadingRoads.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
 namespace flk::zorn200 {
 namespace {
 
-// A check run with the generator's reference set and the logical control on its roads.
+// A check run with the generator's reference set, the format reading of the person and staff
+// files and the logical control on its roads.
 class GeneratedArchiveTest : public testing::Test {
  protected:
   GeneratedArchiveTest() : session_(host_, folder_.path(), true) {
     gen::writeReferenceSet(folder_ / "nsi");
     nsi::wireReferenceData(session_, referenceData_);
+    reading::installReadingRoads(session_, referenceData_);
     installLogicalRoads(session_, referenceData_);
   }
   ~GeneratedArchiveTest() override { session_.FormClose(); }
