@@ -444,6 +444,9 @@ void TFlkZorn200::CheckElementRules(xml::Node child) {
 }
 
 void TFlkZorn200::CheckBlockRules(xml::Node block) {
+  if (logic::isIn(block, "Z_SL", "ZAP")) {
+    CaseStayRules(block);
+  }
   RunBlockRules(block);
 }
 

@@ -92,6 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "Максимальная дата окончания случая \"03.05.2024\" не соответствует дате "
                    "окончания законченного случая \"04.05.2024\""}},
                  {copy(kSl), set(kSl + "/DATE_1", "2024-05-03")}},
+        RuleCase{"BedDaysMissingInHospital",
+                 hospital(),
+                 {{"Z_SL", kLogic, "",
+                   "Не заполнены койко-дни/пациенто-дни. Условия оказания 1 (Z_SL->USL_OK, "
+                   "SL->KD_Z)"}},
+                 hospital({add(kZsl + "/KD_Z", "1")})},
+        RuleCase{"BedDaysOutsideStays",
+                 {add(kZsl + "/KD_Z", "1")},
+                 {{"Z_SL", kLogic, "",
+                   "Для условий оказания 3 койко-дни/пациенто-дни заполнению не "
+                   "подлежат(Z_SL->USL_OK, SL->KD_Z)"}},
+                 {}},
+        RuleCase{"TransferSignRequired",
+                 {set(kZsl + "/IDSP", "33"), add(kSl + "/P_PER", "4")},
+                 {{"Z_SL", kLogic, "003F.00.0500",
+                   "Для способа оплаты \"33\" и признака перевода \"4\" требуется заполнение "
+                   "признака внутрибольничного перевода(Z_SL->VB_P, Z_SL->IDSP, SL->P_PER)"}},
+                 {set(kZsl + "/IDSP", "33"), add(kSl + "/P_PER", "4"), add(kZsl + "/VB_P", "1")}},
         RuleCase{"VisitPurposeRequired",
                  {drop(kSl + "/P_CEL")},
                  {{"SL", kLogic, "003F.00.0660",
