@@ -46,15 +46,72 @@ bool hospital(const CaseData& c) {
   return c.conditions == 1 || c.conditions == 2;
 }
 
-void writeOncology(XmlWriter& x, const CaseData& c, const Shape& s) {
-  const OncologyBlock& o = *c.oncology;
-  x.open("CONS");
-  x.leaf("PR_CONS", "1");
-  x.leaf("DT_CONS", iso(o.consiliumDate));
+void writeReferral(XmlWriter& x, const OncologyReferral& referral, const Registry& r) {
+  x.open("NAPR");
+  x.leaf("NAPR_DATE", iso(referral.date));
+  x.leaf("NAPR_MO", r.organisation);
+  x.leaf("NAPR_V", referral.kind);
+  if (!referral.method.empty()) {
+    x.leaf("MET_ISSL", referral.method);
+  }
+  x.leaf("NAPR_USL", referral.service);
   x.close();
+}
+
+void writeInjection(XmlWriter& x, const Injection& injection) {
+  x.open("INJ");
+  x.leaf("DATE_INJ", iso(injection.date));
+  x.leaf("KV_INJ", injection.injected);
+  x.leaf("KIZ_INJ", injection.used);
+  x.leaf("S_INJ", injection.unitCost);
+  x.leaf("SV_INJ", injection.injectedCost);
+  x.leaf("SIZ_INJ", injection.usedCost);
+  if (!injection.reduced.empty()) {
+    x.leaf("RED_INJ", injection.reduced);
+  }
+  x.close();
+}
+
+void writeDrugTherapy(XmlWriter& x, const OncologyBlock& o, const Shape& s) {
+  x.open("ONK_USL");
+  x.leaf("USL_TIP", "2");
+  x.leaf("LEK_TIP_L", "1");
+  x.leaf("LEK_TIP_V", "1");
+  for (const DrugLine& drug : o.drugs) {
+    x.open("LEK_PR");
+    x.leaf("REGNUM", drug.regnum);
+    if (s.from(2025, 1) && !drug.supplementaryNumber.empty()) {
+      x.leaf("REGNUM_DOP", drug.supplementaryNumber);
+    }
+    x.leaf("CODE_SH", drug.scheme);
+    for (const Injection& injection : drug.injections) {
+      if (s.from(2025, 1)) {
+        writeInjection(x, injection);
+      } else {
+        x.leaf("DATE_INJ", iso(injection.date));
+      }
+    }
+    x.close();
+  }
+  x.close();
+}
+
+void writeOncology(XmlWriter& x, const CaseData& c, const Registry& r, const Shape& s) {
+  const OncologyBlock& o = *c.oncology;
+  if (o.referral) {
+    writeReferral(x, *o.referral, r);
+  }
+  if (o.consilium) {
+    x.open("CONS");
+    x.leaf("PR_CONS", "1");
+    x.leaf("DT_CONS", iso(o.consiliumDate));
+    x.close();
+  }
   x.open("ONK_SL");
   x.leaf("DS1_T", "0");
-  x.leaf("STAD", o.stage);
+  if (!o.stage.empty()) {
+    x.leaf("STAD", o.stage);
+  }
   x.leaf("ONK_T", o.tumour);
   x.leaf("ONK_N", o.nodes);
   x.leaf("ONK_M", o.metastases);
@@ -71,11 +128,40 @@ void writeOncology(XmlWriter& x, const CaseData& c, const Shape& s) {
     }
     x.close();
   }
+  if (!o.markerResult.empty()) {
+    x.open("B_DIAG");
+    if (s.version > 310) {
+      x.leaf("DIAG_DATE", iso(c.start));
+    }
+    x.leaf("DIAG_TIP", "2");
+    x.leaf("DIAG_CODE", "1");
+    x.leaf("DIAG_RSLT", o.markerResult);
+    if (s.version > 310) {
+      x.leaf("REC_RSLT", "1");
+    }
+    x.close();
+  }
   if (s.version > 310) {
     x.open("ONK_USL");
     x.leaf("USL_TIP", "1");
-    x.leaf("HIR_TIP", "1");
+    if (!o.surgeryType.empty()) {
+      x.leaf("HIR_TIP", o.surgeryType);
+    }
     x.close();
+    if (!o.drugs.empty()) {
+      writeDrugTherapy(x, o, s);
+    }
+  }
+  x.close();
+}
+
+void writePrescription(XmlWriter& x, const Prescription& p, const Shape& s) {
+  x.open("NAZ");
+  x.leaf("NAZ_N", "1");
+  x.leaf("NAZ_R", p.kind);
+  x.leaf(s.from(2021, 8) ? "NAZ_IDDOKT" : "NAZ_SP", p.doctorSpeciality);
+  if (!p.method.empty()) {
+    x.leaf("NAZ_V", p.method);
   }
   x.close();
 }
@@ -214,8 +300,11 @@ void writeStay(XmlWriter& x, const CaseData& c, const Registry& r, const Shape& 
   if (s.oncology && s.version > 310) {
     x.leaf("DS_ONK", "0");
   }
+  if (s.dispensary && c.prescription) {
+    writePrescription(x, *c.prescription, s);
+  }
   if (c.oncology && s.version > 310) {
-    writeOncology(x, c, s);
+    writeOncology(x, c, r, s);
   }
   if (!s.dispensary && !c.tariffGroup.empty()) {
     writeTariffGroup(x, c, r, s);

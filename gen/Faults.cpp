@@ -59,6 +59,53 @@ constexpr std::array kFaults{
               "9008 \"Недопустимое имя файла\""},
     FaultInfo{"extra-file", "a fourth XML file in the archive",
               "9009 \"Ошибка количества файлов.\""},
+    FaultInfo{"onco-no-consilium", "the first oncology case without its consilium (CONS)",
+              "904 \"В случае не заполнены сведения о проведении консилиума. Признак подозрения "
+              "онкозаболевания \"0\". Основной диагноз \"...\" (Z_SL->SL->NAPR, "
+              "Z_SL->SL->DS_ONK, Z_SL->SL->DS1)\""},
+    FaultInfo{"onco-referral-method",
+              "the first oncology case gets a referral of kind 2 that names a method (MET_ISSL)",
+              "904 \"Указан метод диагностического исследования, подлежащий заполнениню только "
+              "при виде направления 3. Вид направления 2\""},
+    FaultInfo{"onco-no-stage", "the oncology block of the first oncology case without STAD",
+              "904 \"Для повода обращения \"0\" требуется указание стадии "
+              "заболевания(Z_SL->SL->ONK_SL->STAD, Z_SL->SL->ONK_SL->DS1_T)\" before July 2025; "
+              "from July 2025 904 003F.00.0981 \"Отсутсвует поле STAD, обязательное для диагноза "
+              "\"...\"\""},
+    FaultInfo{"onco-surgery-type",
+              "the surgery (ONK_USL) of the first oncology case without HIR_TIP",
+              "904 001F.00.1410 \"Не указан тип хирургического лечения. Тип услуги "
+              "1(ONK_SL->ONK_USL->USL_TIP,ONK_SL->ONK_USL->HIR_TIP)\""},
+    FaultInfo{"onco-diagnostic-result",
+              "the morphology result of the first oncology case belongs to another study",
+              "904 \"Не найдено соответствие кода диагностики \"...\" результату диагностики "
+              "\"...\" в справочнике \"N008\"\""},
+    FaultInfo{"onco-scheme-none",
+              "the first drug of an oncology case has the scheme \"нет\" (and no REGNUM_DOP)",
+              "904 \"Значение \"нет\" в лекарственной схеме недопустимо для диагноза .... "
+              "Возраст пациента ..., USL_TIP=2\""},
+    FaultInfo{"onco-no-regnum-dop",
+              "the first drug of an oncology case without REGNUM_DOP (from 2025)",
+              "904 003F.00.2665 \"Отсутсвует поле REGNUM_DOP, обязательное для "
+              "CODE_SH=\"sh0001\"\""},
+    FaultInfo{"onco-injection-amount",
+              "the first injection of an oncology drug injects 2 of 1 used (from 2025)",
+              "904 001F.08.1060 \"Количество введенного препарата не может превышать количество "
+              "израсходованного препарата\""},
+    FaultInfo{"onco-injection-reduction",
+              "the first injection of an oncology drug without RED_INJ (from 2025)",
+              "904 003F.00.2688 \"Отсутсвует обязательное для схемы \"sh0001\" поле RED_INJ\""},
+    FaultInfo{"onco-biomarker",
+              "the first oncology drug is trastuzumab emtansine (002121) while the HER2 study "
+              "shows no over-expression (from 2024)",
+              "904 002F.00.0578 \"Для случаев оказания МП пациентам с диагнозом {C50} и "
+              "применением ЛП {Трастузумаб эмтанзин} при использовании маркёра {НЕR2}, в "
+              "сведениях о результате диагностики (DIAG_RSLT) должен быть указан код {1} - "
+              "{Гиперэкспрессия белка HER2}\""},
+    FaultInfo{"disp-naz-method",
+              "the first prescription (NAZ_R 1) of a dispensary registry names a method (NAZ_V)",
+              "904 003F.00.1300 \"При виде назначения 1, поле \"Метод диагностического "
+              "исследования\" не заполняется\""},
 };
 
 }  // namespace
@@ -79,6 +126,69 @@ bool isKnownFault(std::string_view name) {
 bool hasFault(const Registry& registry, std::string_view name) {
   return registry.options.faults.count(std::string(name)) != 0;
 }
+
+namespace {
+
+template <typename Predicate>
+CaseData* firstCase(Registry& r, Predicate predicate) {
+  for (auto& record : r.records) {
+    if (predicate(record.care)) {
+      return &record.care;
+    }
+  }
+  return nullptr;
+}
+
+void applyOncologyFaults(Registry& r) {
+  CaseData* onco = firstCase(r, [](const CaseData& c) { return c.oncology.has_value(); });
+  if (onco != nullptr) {
+    OncologyBlock& o = *onco->oncology;
+    if (hasFault(r, "onco-no-consilium")) {
+      o.consilium = false;
+    }
+    if (hasFault(r, "onco-referral-method")) {
+      o.referral = OncologyReferral{onco->start, "2", "3", "A06.20.004"};
+    }
+    if (hasFault(r, "onco-no-stage")) {
+      o.stage.clear();
+    }
+    if (hasFault(r, "onco-surgery-type")) {
+      o.surgeryType.clear();
+    }
+    if (hasFault(r, "onco-diagnostic-result")) {
+      o.diagnosticResult = o.diagnosticCode == "1" ? "3" : "1";
+    }
+  }
+  CaseData* drugs = firstCase(
+      r, [](const CaseData& c) { return c.oncology.has_value() && !c.oncology->drugs.empty(); });
+  if (drugs != nullptr) {
+    DrugLine& drug = drugs->oncology->drugs.front();
+    Injection& injection = drug.injections.front();
+    if (hasFault(r, "onco-scheme-none")) {
+      drug.scheme = "нет";
+      drug.supplementaryNumber.clear();
+    }
+    if (hasFault(r, "onco-no-regnum-dop")) {
+      drug.supplementaryNumber.clear();
+    }
+    if (hasFault(r, "onco-injection-amount")) {
+      injection.injected = "2";
+    }
+    if (hasFault(r, "onco-injection-reduction")) {
+      injection.reduced.clear();
+    }
+    if (hasFault(r, "onco-biomarker")) {
+      drug.regnum = "002121";
+      drugs->oncology->markerResult = "2";
+    }
+  }
+  CaseData* prescribed = firstCase(r, [](const CaseData& c) { return c.prescription.has_value(); });
+  if (prescribed != nullptr && hasFault(r, "disp-naz-method")) {
+    prescribed->prescription->method = "1";
+  }
+}
+
+}  // namespace
 
 void applyValueFaults(Registry& r) {
   if (r.records.empty()) {
@@ -121,6 +231,7 @@ void applyValueFaults(Registry& r) {
     std::string& snils = r.persons[r.records.front().person].snils;
     snils[13] = snils[13] == '9' ? '0' : static_cast<char>(snils[13] + 1);
   }
+  applyOncologyFaults(r);
   if (hasFault(r, "wrong-version")) {
     r.version = r.version == "5.0" ? "4.0" : "5.0";
   }

@@ -38,6 +38,33 @@ struct Sanction {
   std::string actNumber;
 };
 
+// One injection of a drug: its day, quantities (injected, used) and costs (unit, injected, used).
+struct Injection {
+  platform::DateTime date = 0;
+  std::string injected;
+  std::string used;
+  std::string unitCost;
+  std::string injectedCost;
+  std::string usedCost;
+  std::string reduced = "0";
+};
+
+// A drug of a drug-therapy service with its scheme and injections.
+struct DrugLine {
+  std::string regnum;
+  std::string supplementaryNumber;  // REGNUM_DOP, written from 2025
+  std::string scheme;
+  std::vector<Injection> injections;
+};
+
+// A referral for further examination (NAPR).
+struct OncologyReferral {
+  platform::DateTime date = 0;
+  std::string kind;
+  std::string method;
+  std::string service;
+};
+
 struct OncologyBlock {
   std::string stage;
   std::string tumour;
@@ -46,7 +73,20 @@ struct OncologyBlock {
   bool diagnostics = false;
   std::string diagnosticCode;
   std::string diagnosticResult;
+  bool consilium = true;
   platform::DateTime consiliumDate = 0;
+  std::optional<OncologyReferral> referral;
+  std::string surgeryType = "1";  // HIR_TIP of the surgery service, empty when left out
+  // Drug therapy after the surgery, with a marker study (HER2) of the tumour.
+  std::vector<DrugLine> drugs;
+  std::string markerResult;
+};
+
+// A prescription after a dispensary examination (NAZ).
+struct Prescription {
+  std::string kind;
+  std::string method;
+  std::string doctorSpeciality;
 };
 
 // One completed case with its single stay, as the registry writers need it.
@@ -95,6 +135,7 @@ struct CaseData {
   std::string couponNumber;
   // dispensary examination
   std::string examinationResult;
+  std::optional<Prescription> prescription;
   std::optional<OncologyBlock> oncology;
 };
 

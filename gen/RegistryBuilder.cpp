@@ -269,6 +269,26 @@ void buildHighTech(Context& c, CaseData& care, const Person& person) {
   addService(care, "A16.04.021.010", care.start + 1, care.start + 1, 0);
 }
 
+// Doxorubicin by scheme sh0001, injected once or twice during the stay.
+DrugLine drugLine(Context& c, const CaseData& care) {
+  DrugLine drug;
+  drug.regnum = "000764";
+  drug.supplementaryNumber = "000764-01";
+  drug.scheme = "sh0001";
+  const auto count = c.random.between(1, 2);
+  for (long long i = 0; i < count; ++i) {
+    Injection injection;
+    injection.date = care.start + 1 + static_cast<double>(i);
+    injection.injected = "1";
+    injection.used = "1";
+    injection.unitCost = "1520.5";
+    injection.injectedCost = "1520.50";
+    injection.usedCost = "1520.50";
+    drug.injections.push_back(injection);
+  }
+  return drug;
+}
+
 void buildOncology(Context& c, CaseData& care, const Person& person) {
   const int days = static_cast<int>(c.random.between(4, 10));
   care.end = dayInPeriod(c, days, lastDay(c.registry));
@@ -299,6 +319,13 @@ void buildOncology(Context& c, CaseData& care, const Person& person) {
   onco.diagnosticCode = breast ? "1" : "2";
   onco.diagnosticResult = breast ? "1" : "3";
   onco.consiliumDate = care.start;
+  if (c.random.chance(40)) {
+    onco.referral = OncologyReferral{care.start, "3", "3", "A06.20.004"};
+  }
+  if (breast && c.random.chance(50)) {
+    onco.markerResult = c.random.chance(50) ? "1" : "2";
+    onco.drugs.push_back(drugLine(c, care));
+  }
   care.oncology = onco;
   const std::string surgery = breast ? "A16.20.032" : "A16.18.016";
   addService(care, surgery, care.start + 1, care.start + 1, 0);
@@ -315,6 +342,9 @@ void buildDispensary(Context& c, CaseData& care) {
   care.unit = codes::unitOf(c.registry.organisation);
   care.diagnosis = c.registry.dispensaryKind == "ДВ2" ? "I10" : "Z00.0";
   care.examinationResult = c.random.pick<codes::Code>(codes::dispensaryResults()).code;
+  if (c.random.chance(30)) {
+    care.prescription = Prescription{"1", "", "76"};
+  }
   care.profile = "97";
   care.speciality = "76";
   care.doctor = doctorFor(c.registry, "109").id;

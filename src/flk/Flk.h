@@ -163,10 +163,40 @@ class TFlk : public base::LogicalControl {
   void CaseSpanRule(xml::Node block);
   void VisitPurposeRequiredRule(xml::Node block);
 
+  // Oncology rules: the case, its referrals, consilia and prescriptions, the oncology block with
+  // its diagnostics and services, drug schemes, injections and marker-bound drugs.
+  void OncologicalCaseRule(xml::Node ds1);
+  void OncoDiagnosisRegistryRule(xml::Node ds1);
+  void ReferralInfoRule(xml::Node sl);
+  void ConsiliumRequiredRule(xml::Node sl);
+  void ConsiliumAllowedRule(xml::Node sl);
+  void OncoTariffRule(xml::Node sl);
+  void OncoServicesRule(xml::Node sl);
+  void NaprRules(xml::Node napr);
+  void ConsiliumRules(xml::Node cons);
+  void NazRules(xml::Node naz);
+  // NAPR_MO and NAPR_DATE of a prescription.
+  void PrescriptionReferralRule(xml::Node element);
+  void OncoBlockRules(xml::Node onkSl);
+  void OncoServiceRules(xml::Node onkUsl);
+  void DiagnosticRules(xml::Node bDiag);
+  void DrugSchemeRules(xml::Node codeSh);
+  void SupplementaryNumberRule(xml::Node codeSh);
+  void InjectionDetailsRule(xml::Node codeSh);
+  void InjectedAmountsRule(xml::Node dateInj);
+  void BiomarkerRules(xml::Node ds1);
+  void StageTnmRules(xml::Node ds1);
+
  protected:
   // Reports on another element and comes back to the current one.
   void AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode code,
                   const std::string& ACodest);
+
+  // Oncology helpers: whether a stay's diagnoses are oncological, whether the file is neither an
+  // ordinary registry nor a dispensary one, and a stay's start (the check time when unreadable).
+  bool isOncologicalStay(xml::Node sl) const;
+  bool isNeitherRegistryNorDispensary() const;
+  platform::DateTime stayStartOrNow(xml::Node sl) const;
 
   std::string FFileName;
   xml::Node FCurrentNode;

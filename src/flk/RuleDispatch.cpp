@@ -22,8 +22,36 @@ struct RuleRow {
   ElementRule rule;
 };
 
+bool isFrom(const TFlk& flk, int year, int month) {
+  return flk.SchetPeriod() >= dateOf(year, month, 1);
+}
+
+bool isDispensary(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfDispSchet);
+}
+
+bool isOncology(const TFlk& flk) {
+  return flk.hasFlag(TReesterFlag::rfOnk);
+}
+
+bool isFrom2024(const TFlk& flk) {
+  return isFrom(flk, 2024, 1);
+}
+
+bool isFrom2025(const TFlk& flk) {
+  return isFrom(flk, 2025, 1);
+}
+
+bool isOncologyFrom2024(const TFlk& flk) {
+  return isOncology(flk) && isFrom2024(flk);
+}
+
+bool isOncologyOrHighTechFrom2025H2(const TFlk& flk) {
+  return (isOncology(flk) || flk.hasFlag(TReesterFlag::rfVPM)) && isFrom(flk, 2025, 7);
+}
+
 bool careFormChecked(const TFlk& flk) {
-  return !flk.hasFlag(TReesterFlag::rfDispSchet) && flk.SchetPeriod() >= dateOf(2020, 4, 1);
+  return !isDispensary(flk) && isFrom(flk, 2020, 4);
 }
 
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
@@ -44,6 +72,8 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"TAL_NUM", "SL", nullptr, &TFlk::CouponNumberRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_MO", "", isDispensary, &TFlk::PrescriptionReferralRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
     {"/ZL_LIST/ZAP/Z_SL/DATE_Z_1", "", nullptr, &TFlk::CaseStartBirthRule},
     {"/ZL_LIST/ZAP/Z_SL/SUMV", "", nullptr, &TFlk::CaseSumRule},
@@ -51,6 +81,17 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
     {"/ZL_LIST/ZAP/Z_SL/VIDPOM", "", nullptr, &TFlk::HospitalCareKindRule},
     {"/ZL_LIST/ZAP/Z_SL/VB_P", "", nullptr, &TFlk::TransferSignRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
+    // from 2024
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2024,
+     &TFlk::SupplementaryNumberRule},
+    // from 2025
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", isFrom2025,
+     &TFlk::InjectionDetailsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/INJ/DATE_INJ", "", isFrom2025,
+     &TFlk::InjectedAmountsRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyOrHighTechFrom2025H2, &TFlk::StageTnmRules},
 });
 
 // Rules of walked blocks, by the block's full path.

@@ -102,6 +102,10 @@ bool oncoPresenceChecked(const TFlkZorn200& flk) {
   return flk.Version() > 310 && !(flk.hasFlag(TReesterFlag::rfDispSchet) &&
                                   flk.isDisabled(logic::TDisabledCheck::dsOnkDisp));
 }
+bool outsideOncologyRegistries(const TFlkZorn200& flk) {
+  return flk.Version() > 309 && !flk.hasFlag(TReesterFlag::rfVPM) &&
+         !flk.hasFlag(TReesterFlag::rfOnk);
+}
 bool organisation090008(const TFlkZorn200& flk) {
   return flk.CODE_MO() == "090008";
 }
@@ -137,6 +141,9 @@ void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
       {"DS1", "SL", oncoPresenceChecked, &TFlkZorn200::oncoPresenceRules},
       {"P_CEL", "SL", nullptr, &TFlkZorn200::dispensaryObservationRule},
       {"DISP", "SCHET", nullptr, &TFlkZorn200::DispFileNameRule},
+      {"DS1", "SL", outsideOncologyRegistries, &TFlkZorn200::OncoDiagnosisRegistryRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", nullptr,
+       &TFlkZorn200::DrugSchemeRules},
       {"IDSP", "Z_SL", nullptr, &TFlkZorn200::dentalUnitRules},
       {"SUMV", "Z_SL", nullptr, &TFlkZorn200::zeroCaseCostRule},
       {"SUM_M", "SL", nullptr, &TFlkZorn200::zeroCaseCostRule},

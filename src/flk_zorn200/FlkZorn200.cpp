@@ -444,6 +444,7 @@ void TFlkZorn200::CheckElementRules(xml::Node child) {
 }
 
 void TFlkZorn200::CheckBlockRules(xml::Node block) {
+  CheckOncoBlockEntries(block);
   if (logic::isIn(block, "Z_SL", "ZAP")) {
     CaseStayRules(block);
   }

@@ -73,6 +73,8 @@ class TFlkZorn200 : public logic::TFlk {
   void CheckBlockRules(xml::Node block);
   void CheckCurrentElementRules(xml::Node element);
   void CheckLegacyElementRules(xml::Node element);
+  // Oncology entry points of the base class for an element and for a walked block.
+  void CheckOncoBlockEntries(xml::Node block);
   void captureCurrent(xml::Node element);
   void captureLegacy(xml::Node element);
   void registerCaseNumber(xml::Node element);

@@ -41,33 +41,10 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one code point at pos and advances pos; malformed bytes decode as U+FFFD.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) {
-    return lead;
-  }
-  int extra = 0;
-  char32_t cp = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  }
-  return cp;
+  const Utf8Sequence sequence = decodeUtf8(text.substr(pos));
+  pos += sequence.length;
+  return sequence.codePoint;
 }
 
 // UTF-8 form of each byte of the upper half; unassigned bytes read as '?'.
@@ -126,6 +103,42 @@ std::string mapCodePoints(std::string_view text, Map map) {
 }
 
 }  // namespace
+
+Utf8Sequence decodeUtf8(std::string_view text) {
+  constexpr Utf8Sequence kMalformed{kReplacementCharacter, 1};
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (lead < 0x80) {
+    return {lead, 1};
+  }
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    codePoint = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    codePoint = lead & 0x07;
+  } else {
+    return kMalformed;
+  }
+  if (text.size() < length) {
+    return kMalformed;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80) {
+      return kMalformed;
+    }
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 2 && codePoint < 0x80) || (length == 3 && codePoint < 0x800) ||
+                        (length == 4 && codePoint < 0x10000);
+  const bool invalid = codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF);
+  return overlong || invalid ? kMalformed : Utf8Sequence{codePoint, length};
+}
 
 std::size_t cp1251Utf8Size(std::string_view bytes) {
   const auto& table = highHalfUtf8();

@@ -14,6 +14,15 @@ void cp1251ToUtf8(std::string_view bytes, char* out);
 // Characters without a windows-1251 form become '?'.
 std::string utf8ToCp1251(std::string_view text);
 
+// One character decoded from the start of a UTF-8 text (which must not be empty): a malformed,
+// overlong or truncated sequence gives U+FFFD for its first byte alone.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+struct Utf8Sequence {
+  char32_t codePoint;
+  std::size_t length;
+};
+Utf8Sequence decodeUtf8(std::string_view text);
+
 // Length in characters (code points), which is what every length limit counts.
 std::size_t utf8Length(std::string_view text);
 

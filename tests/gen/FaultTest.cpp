@@ -16,14 +16,25 @@ struct Files {
   std::unique_ptr<pugi::xml_document> personal;
 };
 
-Files generate(const TempFolder& folder, const std::string& fault) {
+// The kind and period of registry a fault is planted in.
+struct Target {
+  const char* kind = "H";
+  int year = 2025;
+  int month = 3;
+};
+
+Files generate(const TempFolder& folder, const std::string& fault, const Target& target = {}) {
   RegistryOptions options;
+  options.kind = target.kind;
+  options.year = target.year;
+  options.month = target.month;
   options.records = 10;
   if (!fault.empty()) {
     options.faults.insert(fault);
   }
   Files f;
-  f.written = writeSampleArchive(folder.path() / (fault.empty() ? "clean" : fault), options);
+  f.written = writeSampleArchive(
+      folder.path() / (fault.empty() ? std::string("clean-") + target.kind : fault), options);
   f.entries = readArchive(f.written.archive);
   if (f.entries.count(f.written.mainFile) != 0) {
     f.main = parseXml(f.entries.at(f.written.mainFile));
@@ -59,10 +70,21 @@ long long caseTotal(const Files& f) {
   return total;
 }
 
+pugi::xml_node first(const Files& f, const char* xpath) {
+  return f.main->select_node(xpath).node();
+}
+
+std::string textAt(const Files& f, const char* xpath) {
+  return first(f, xpath).child_value();
+}
+
 struct FaultCase {
   const char* fault;
   std::function<bool(const Files& clean, const Files& faulty)> planted;
+  Target target = {};
 };
+
+constexpr Target kOncology{"C", 2025, 3};
 
 std::vector<FaultCase> faultCases() {
   return {
@@ -175,17 +197,72 @@ std::vector<FaultCase> faultCases() {
          return std::islower(static_cast<unsigned char>(f.written.archive.filename().string()[0]));
        }},
       {"extra-file", [](const Files&, const Files& f) { return f.entries.size() == 4; }},
+      {"onco-no-consilium",
+       [](const Files&, const Files& f) {
+         return !firstCase(f).child("SL").child("CONS") && first(f, "//CONS");
+       },
+       kOncology},
+      {"onco-referral-method",
+       [](const Files&, const Files& f) {
+         const auto napr = firstCase(f).child("SL").child("NAPR");
+         return std::string(napr.child_value("NAPR_V")) == "2" && napr.child("MET_ISSL");
+       },
+       kOncology},
+      {"onco-no-stage",
+       [](const Files&, const Files& f) {
+         return !firstCase(f).child("SL").child("ONK_SL").child("STAD") && first(f, "//STAD");
+       },
+       kOncology},
+      {"onco-surgery-type",
+       [](const Files&, const Files& f) {
+         return !firstCase(f).child("SL").child("ONK_SL").child("ONK_USL").child("HIR_TIP");
+       },
+       kOncology},
+      {"onco-diagnostic-result",
+       [](const Files&, const Files& f) {
+         const auto study = firstCase(f).child("SL").child("ONK_SL").child("B_DIAG");
+         const std::string code = study.child_value("DIAG_CODE");
+         const std::string result = study.child_value("DIAG_RSLT");
+         return (code == "1" && result == "3") || (code == "2" && result == "1");
+       },
+       kOncology},
+      {"onco-scheme-none",
+       [](const Files&, const Files& f) {
+         return textAt(f, "//LEK_PR/CODE_SH") == "нет" && !first(f, "//LEK_PR").child("REGNUM_DOP");
+       },
+       kOncology},
+      {"onco-no-regnum-dop",
+       [](const Files&, const Files& f) {
+         return textAt(f, "//LEK_PR/CODE_SH") == "sh0001" &&
+                !first(f, "//LEK_PR").child("REGNUM_DOP");
+       },
+       kOncology},
+      {"onco-injection-amount",
+       [](const Files&, const Files& f) { return textAt(f, "//INJ/KV_INJ") == "2"; }, kOncology},
+      {"onco-injection-reduction",
+       [](const Files&, const Files& f) {
+         return first(f, "//INJ") && !first(f, "//INJ").child("RED_INJ");
+       },
+       kOncology},
+      {"onco-biomarker",
+       [](const Files&, const Files& f) { return textAt(f, "//LEK_PR/REGNUM") == "002121"; },
+       kOncology},
+      {"disp-naz-method",
+       [](const Files&, const Files& f) {
+         return static_cast<bool>(first(f, "//NAZ").child("NAZ_V"));
+       },
+       {"DP", 2025, 3}},
   };
 }
 
 TEST(FaultTest, EveryFaultChangesWhatItSays) {
   TempFolder folder;
-  const Files clean = generate(folder, "");
   ASSERT_EQ(faultCases().size(), faultCatalogue().size());
   for (const auto& fc : faultCases()) {
     SCOPED_TRACE(fc.fault);
     EXPECT_TRUE(isKnownFault(fc.fault));
-    const Files faulty = generate(folder, fc.fault);
+    const Files clean = generate(folder, "", fc.target);
+    const Files faulty = generate(folder, fc.fault, fc.target);
     EXPECT_TRUE(fc.planted(clean, faulty));
     // Without the fault the same check does not hold.
     EXPECT_FALSE(fc.planted(clean, clean));
