@@ -216,6 +216,13 @@ void writeService(XmlWriter& x, const ServiceLine& u, const Registry& r, const S
   x.leaf("SUMV_USL", money(u.sum));
   const bool staffList = (s.registryAccount || s.dispensary) && s.from(2022, 1);
   if (staffList) {
+    if (u.device && s.registryAccount) {
+      x.open("MED_DEV");
+      x.leaf("DATE_MED", iso(u.device->date));
+      x.leaf("CODE_MEDDEV", u.device->code);
+      x.leaf("NUMBER_SER", u.device->serial);
+      x.close();
+    }
     if (!s.dispensary) {
       x.open("MR_USL_N");
       x.leaf("MR_N", "1");

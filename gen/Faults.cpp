@@ -102,6 +102,11 @@ constexpr std::array kFaults{
               "применением ЛП {Трастузумаб эмтанзин} при использовании маркёра {НЕR2}, в "
               "сведениях о результате диагностики (DIAG_RSLT) должен быть указан код {1} - "
               "{Гиперэкспрессия белка HER2}\""},
+    FaultInfo{"no-med-dev",
+              "the first coronary stent service of an H registry (from 2022) without its medical "
+              "device (MED_DEV)",
+              "904 003F.00.3230 \"Услуга A16.12.004.009 требует обязательного заполнение "
+              "сведений о мед. изделиях\" (a rule of the service family)"},
     FaultInfo{"disp-naz-method",
               "the first prescription (NAZ_R 1) of a dispensary registry names a method (NAZ_V)",
               "904 003F.00.1300 \"При виде назначения 1, поле \"Метод диагностического "
@@ -188,6 +193,17 @@ void applyOncologyFaults(Registry& r) {
   }
 }
 
+void applyDeviceFault(Registry& r) {
+  for (auto& record : r.records) {
+    for (auto& service : record.care.services) {
+      if (service.device) {
+        service.device.reset();
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void applyValueFaults(Registry& r) {
@@ -232,6 +248,9 @@ void applyValueFaults(Registry& r) {
     snils[13] = snils[13] == '9' ? '0' : static_cast<char>(snils[13] + 1);
   }
   applyOncologyFaults(r);
+  if (hasFault(r, "no-med-dev")) {
+    applyDeviceFault(r);
+  }
   if (hasFault(r, "wrong-version")) {
     r.version = r.version == "5.0" ? "4.0" : "5.0";
   }

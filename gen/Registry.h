@@ -14,6 +14,13 @@ using Kopecks = long long;
 
 enum class CaseType { Stationary, DayCare, Outpatient, Ambulance, HighTech, Oncology, Dispensary };
 
+// A medical device used by a service (MED_DEV).
+struct MedicalDevice {
+  platform::DateTime date = 0;
+  std::string code;  // RZN code of the device book
+  std::string serial;
+};
+
 struct ServiceLine {
   std::string id;
   std::string code;
@@ -27,6 +34,7 @@ struct ServiceLine {
   std::string speciality;
   std::string doctor;        // staff identifier
   std::string intervention;  // VID_VME
+  std::optional<MedicalDevice> device;
 };
 
 struct Sanction {

@@ -181,6 +181,13 @@ void buildHospital(Context& c, CaseData& care, const Person& person, bool dayCar
   care.sum = care.baseRate * hundredths / 100;
   care.tariff = care.sum;
   addService(care, dayCare ? "A11.12.003" : "A06.09.007", care.start, care.start, 0);
+  // Registries that describe medical devices: some stays get a coronary stent.
+  const bool devices =
+      c.registry.options.kind == "H" && c.registry.period >= platform::encodeDate(2022, 1, 1);
+  if (!dayCare && devices && c.random.chance(20)) {
+    addService(care, "A16.12.004.009", care.start + 1, care.start + 1, 0);
+    care.services.back().device = MedicalDevice{care.start + 1, "151280", "СТ-" + care.idcase};
+  }
 }
 
 void buildOutpatient(Context& c, CaseData& care, const Person& person) {

@@ -9,7 +9,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config clang-format \
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool libpcre2-dev libsqlite3-dev libssl-dev zlib1g-dev \
   libcurl4-openssl-dev libcairo2-dev libpango1.0-dev fonts-liberation2 fontconfig \
-  libsimpleini-dev libfreexl-dev \
+  libsimpleini-dev libfreexl-dev qt6-base-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   python3 python3-aiosmtpd poppler-utils unzip zip xvfb xauth \
   >/dev/null

@@ -44,6 +44,10 @@ struct ProtocolHooks {
   std::function<bool(RunContext&, const std::filesystem::path&)> exportJournalWorkbook;
   // The window's "create report" command, offered after a run without findings.
   std::function<void(RunContext&)> createReport;
+  // A console check has left its protocol in the result folder (the outcome may be mailed).
+  std::function<void(RunContext&, const std::filesystem::path& resultFolder,
+                     const std::filesystem::path& registryArchive)>
+      consoleCheckDone;
 };
 
 // The hooks the subsystems fill in a session.

@@ -57,6 +57,9 @@ void RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argu
       session.host().showMessage(
           "Ошибка", "Не удалось записать " + (parsed.resultFolder / (baseName + ".log")).string());
     }
+    if (session.protocols.consoleCheckDone) {
+      session.protocols.consoleCheckDone(session, parsed.resultFolder, parsed.archivePath);
+    }
   } else {
     session.host().showMessage("Ошибка", "Не указан архив для проверки");
   }

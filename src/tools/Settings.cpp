@@ -1,17 +1,31 @@
 #include "tools/Settings.h"
 
+#include <array>
+#include <utility>
+
 // Settings are UTF-8 bytes read and written as they are; no wide-character conversion.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 namespace flk::tools {
+namespace {
+
+struct SecretKey {
+  std::string_view section;
+  std::string_view key;
+};
+
+// Keys whose values are never written in the clear.
+constexpr std::array kSecretKeys{SecretKey{"Mail", "Password"}};
+
+}  // namespace
 
 struct Settings::Ini {
   CSimpleIniA data{true, false, false};
 };
 
-Settings::Settings(std::filesystem::path file)
-    : file_(std::move(file)), ini_(std::make_unique<Ini>()) {
+Settings::Settings(std::filesystem::path file, std::filesystem::path secretKeyFile)
+    : file_(std::move(file)), protection_(std::move(secretKeyFile)), ini_(std::make_unique<Ini>()) {
   reload();
 }
 
@@ -37,6 +51,18 @@ long Settings::integerValue(std::string_view section, std::string_view key,
   return ini_->data.GetLongValue(sectionText.c_str(), keyText.c_str(), defaultValue);
 }
 
+std::vector<std::string> Settings::keys(std::string_view section) const {
+  const std::string sectionText(section);
+  CSimpleIniA::TNamesDepend names;
+  ini_->data.GetAllKeys(sectionText.c_str(), names);
+  names.sort(CSimpleIniA::Entry::LoadOrder());
+  std::vector<std::string> result;
+  for (const auto& name : names) {
+    result.emplace_back(name.pItem);
+  }
+  return result;
+}
+
 void Settings::setValue(std::string_view section, std::string_view key, std::string_view value) {
   const std::string sectionText(section);
   const std::string keyText(key);
@@ -44,7 +70,35 @@ void Settings::setValue(std::string_view section, std::string_view key, std::str
   ini_->data.SetValue(sectionText.c_str(), keyText.c_str(), valueText.c_str());
 }
 
-bool Settings::save() const {
+platform::SecretText Settings::secretValue(std::string_view section, std::string_view key) const {
+  return protection_.unprotect(value(section, key));
+}
+
+std::string Settings::setSecretValue(std::string_view section, std::string_view key,
+                                     std::string_view plain) {
+  if (plain.empty()) {
+    setValue(section, key, plain);
+    return {};
+  }
+  const auto sealed = protection_.protect(plain);
+  if (!sealed.value) {
+    return sealed.failure;
+  }
+  setValue(section, key, *sealed.value);
+  return {};
+}
+
+void Settings::protectClearSecrets() {
+  for (const auto& secret : kSecretKeys) {
+    const std::string stored = value(secret.section, secret.key);
+    if (!stored.empty() && !platform::SecretProtection::isProtected(stored)) {
+      setSecretValue(secret.section, secret.key, stored);
+    }
+  }
+}
+
+bool Settings::save() {
+  protectClearSecrets();
   return ini_->data.SaveFile(file_.c_str()) >= 0;
 }
 

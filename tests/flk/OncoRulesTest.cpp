@@ -664,6 +664,13 @@ const std::vector<RuleCase> kSchemeRules = {
              "Значение кода схемы лекарственной терапии \"gem01\" не соответствует типу "
              "лечения 4" +
                  kWrongTypeTail}}),
+    scheme("chemoradiotherapy_with_capital_sh_scheme",
+           {{kOnkUsl + "/USL_TIP", "4"}, {kCodeSh, "SH0001"}},
+           {{"", "Код SH0001 не найден в актуальном справочнике V024"},
+            {"",
+             "Значение кода схемы лекарственной терапии \"SH0001\" не соответствует типу "
+             "лечения 4" +
+                 kWrongTypeTail}}),
     scheme("chemoradiotherapy_with_mt_scheme", {{kOnkUsl + "/USL_TIP", "4"}, {kCodeSh, "mt001"}},
            {}),
     scheme("none_for_adult_before_2021", {{kCodeSh, "нет"}},

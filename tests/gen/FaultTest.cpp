@@ -21,6 +21,7 @@ struct Target {
   const char* kind = "H";
   int year = 2025;
   int month = 3;
+  int records = 10;
 };
 
 Files generate(const TempFolder& folder, const std::string& fault, const Target& target = {}) {
@@ -28,7 +29,7 @@ Files generate(const TempFolder& folder, const std::string& fault, const Target&
   options.kind = target.kind;
   options.year = target.year;
   options.month = target.month;
-  options.records = 10;
+  options.records = target.records;
   if (!fault.empty()) {
     options.faults.insert(fault);
   }
@@ -247,6 +248,16 @@ std::vector<FaultCase> faultCases() {
       {"onco-biomarker",
        [](const Files&, const Files& f) { return textAt(f, "//LEK_PR/REGNUM") == "002121"; },
        kOncology},
+      {"no-med-dev",
+       [](const Files& clean, const Files& f) {
+         const auto count = [](const Files& files, const char* xpath) {
+           return files.main->select_nodes(xpath).size();
+         };
+         const char* stents = "//USL[CODE_USL='A16.12.004.009']";
+         return count(f, stents) > 0 && count(f, stents) == count(clean, stents) &&
+                count(f, "//MED_DEV") + 1 == count(clean, "//MED_DEV");
+       },
+       {"H", 2025, 3, 60}},
       {"disp-naz-method",
        [](const Files&, const Files& f) {
          return static_cast<bool>(first(f, "//NAZ").child("NAZ_V"));
