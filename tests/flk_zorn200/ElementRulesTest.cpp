@@ -20,11 +20,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "PACIENT->ID_PAC, PERS->ID_PAC)"}},
                  {}},
         RuleCase{"InsurerDiffersFromPayer",
-                 {add("SCHET/PLAT", "12345"), add("ZAP/PACIENT/SMO", "09001")},
+                 {add("SCHET/PLAT", "12345"), set("ZAP/PACIENT/SMO", "09001")},
                  {{"SMO", kLogic, "",
                    "Код СМО у пациента 09001 не совпадает с кодом плательщика 12345 (см. "
                    "SCHET->PLAT,PACIENT->SMO)"}},
-                 {add("SCHET/PLAT", "12345"), add("ZAP/PACIENT/SMO", " 12345")}},
+                 {add("SCHET/PLAT", "12345"), set("ZAP/PACIENT/SMO", " 12345")}},
         RuleCase{"FileNameDiffersTwice",
                  {set("ZGLV/FILENAME", "HM090001T09_24052")},
                  {{"FILENAME", kLogic, "",

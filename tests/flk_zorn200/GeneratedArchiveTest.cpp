@@ -239,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"DS1 Значение U04.9 не найдено в справочнике M001.",
                         "DS1 Указан недействующий код МКБ U04.9. Способ оплаты "}},
         ExactFaultCase{"repeated-diagnosis",
-                       {"DS2 Значение поля не должно быть равным значению поля DS2 или DS3",
+                       {"DS1 Основной диагноз не может совпадать с диагнозом сопутствующим",
+                        "DS2 Значение поля не должно быть равным значению поля DS2 или DS3",
                         "DS1 Пересечение основного диагноза \""}},
         ExactFaultCase{"zero-service-count", {"KOL_USL Нулевые значения KOL_USL не допускаются"}},
         ExactFaultCase{"no-disease-character",
@@ -249,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"RSLT Условия оказания МП ", "RSLT При условиях оказания \""}},
         ExactFaultCase{"dispensary-without-dn",
                        {"P_CEL Сведения о диспансерном наблюдении обязательно должны указываться "
-                        "если цель посещения (P_CEL) = 1.3"}}),
+                        "если цель посещения (P_CEL) = 1.3",
+                        "SL Сведения о диспансерном наблюдении обязательно должны указываться "
+                        "при цели посещения"}}),
     [](const testing::TestParamInfo<ExactFaultCase>& param) {
       std::string name = param.param.fault;
       std::replace(name.begin(), name.end(), '-', '_');
