@@ -24,7 +24,7 @@ class DiscardingJournal : public flk::zorn200::FlkJournal {
   std::size_t length_ = 0;
 };
 
-const flk::nsi::TNsiPak& books() {
+flk::nsi::TNsiPak& books() {
   static const auto pak = [] {
     auto result = std::make_unique<flk::nsi::TNsiPak>();
     const auto add = [&](const char* name, std::initializer_list<const char*> codes) {

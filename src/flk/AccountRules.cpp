@@ -116,52 +116,52 @@ constexpr std::array<TReesterFlag, 4> kVersionKinds = {
 }  // namespace
 
 void TFlk::InitAccountTotals(xml::Node node) {
-  FSANK_MEK = FSANK_MEE = FSANK_EKMP = FSUMMAV = FSUMMAP = 0;
+  sankMek_ = sankMee_ = sankEkmp_ = summav_ = summap_ = 0;
   const xml::Node root = rootOf(node);
   const xml::Node schet = root.child("SCHET");
-  FSCHET_SANK_MEK = amountOf(schet.child("SANK_MEK"));
-  FSCHET_SANK_MEE = amountOf(schet.child("SANK_MEE"));
-  FSCHET_SANK_EKMP = amountOf(schet.child("SANK_EKMP"));
-  FSCHET_SUMMAV = amountOf(schet.child("SUMMAV"));
-  FSCHET_SUMMAP = amountOf(schet.child("SUMMAP"));
+  schetSankMek_ = amountOf(schet.child("SANK_MEK"));
+  schetSankMee_ = amountOf(schet.child("SANK_MEE"));
+  schetSankEkmp_ = amountOf(schet.child("SANK_EKMP"));
+  schetSummav_ = amountOf(schet.child("SUMMAV"));
+  schetSummap_ = amountOf(schet.child("SUMMAP"));
   for (const xml::Node zap : root.children("ZAP")) {
     const xml::Node completedCase = zap.child("Z_SL");
-    FSUMMAV = addCurrency(FSUMMAV, ToFloat(xml::readString(completedCase, "SUMV")));
-    FSUMMAP = addCurrency(FSUMMAP, ToFloat(xml::readString(completedCase, "SUMP")));
+    summav_ = addCurrency(summav_, ToFloat(xml::readString(completedCase, "SUMV")));
+    summap_ = addCurrency(summap_, ToFloat(xml::readString(completedCase, "SUMP")));
     for (const xml::Node sank : completedCase.children("SANK")) {
       const std::string type = xml::readString(sank, "S_TIP");
       const double amount = ToFloat(xml::readString(sank, "S_SUM"));
       if (type.starts_with('1')) {
-        FSANK_MEK = addCurrency(FSANK_MEK, amount);
+        sankMek_ = addCurrency(sankMek_, amount);
       } else if (type.starts_with('2')) {
-        FSANK_MEE = addCurrency(FSANK_MEE, amount);
+        sankMee_ = addCurrency(sankMee_, amount);
       } else if (type.starts_with('3') || type.starts_with('4')) {
-        FSANK_EKMP = addCurrency(FSANK_EKMP, amount);
+        sankEkmp_ = addCurrency(sankEkmp_, amount);
       }
     }
   }
-  FIsInitSum = true;
+  isInitSum_ = true;
 }
 
 void TFlk::AccountSumRule(xml::Node element) {
   static const std::array<AccountSumRow, 5> kRows = {{
-      {"SANK_EKMP", &TFlk::FSANK_EKMP, "003K.00.0170",
+      {"SANK_EKMP", &TFlk::sankEkmp_, "003K.00.0170",
        "Сумма финансовых санкций (ЭКМП) по счету не равняется сумме всех санкций по ЭКМП по всем "
        "законченным случаям (003K.00.0170)"},
-      {"SANK_MEE", &TFlk::FSANK_MEE, "003K.00.0160",
+      {"SANK_MEE", &TFlk::sankMee_, "003K.00.0160",
        "Сумма финансовых санкций (МЭЭ) по счету не равняется сумме всех санкций по МЭЭ по всем "
        "законченным случаям (003K.00.0160)"},
-      {"SANK_MEK", &TFlk::FSANK_MEK, "003K.00.0150",
+      {"SANK_MEK", &TFlk::sankMek_, "003K.00.0150",
        "Сумма финансовых санкций (МЭК) по счету не равняется сумме всех санкций по МЭК по всем "
        "законченным случаям (003K.00.0150)"},
-      {"SUMMAP", &TFlk::FSUMMAP, "003K.00.0140",
+      {"SUMMAP", &TFlk::summap_, "003K.00.0140",
        "Сумма, принятая к оплате по счету, не равна сумме принятых к оплате сумм по всем "
        "законченным случаям (003K.00.0140)"},
-      {"SUMMAV", &TFlk::FSUMMAV, "003K.00.0130",
+      {"SUMMAV", &TFlk::summav_, "003K.00.0130",
        "Сумма, выставленная к оплате по счету, не равна сумме выставленных к оплате сумм по всем "
        "законченным случаям"},
   }};
-  if (!FIsInitSum) {
+  if (!isInitSum_) {
     InitAccountTotals(element.parent());
   }
   const std::string_view name = element.name();
@@ -171,7 +171,7 @@ void TFlk::AccountSumRule(xml::Node element) {
       continue;
     }
     const bool skipped =
-        name == "SUMMAV" && (FRegionCode == 9 || FReesterFlags.contains(TReesterFlag::rfFap));
+        name == "SUMMAV" && (regionCode_ == 9 || reesterFlags_.contains(TReesterFlag::rfFap));
     if (!skipped && !sameMoney(value, this->*row.caseTotal)) {
       AddError(std::string(row.message), JournalCode::Logic, std::string(row.codest));
     }
@@ -179,7 +179,7 @@ void TFlk::AccountSumRule(xml::Node element) {
   if (name == "SUMMAP") {
     // The paid sum is the billed sum less every sanction of the account.
     const platform::Currency expected =
-        FSCHET_SUMMAV - FSCHET_SANK_MEK - FSCHET_SANK_MEE - FSCHET_SANK_EKMP;
+        schetSummav_ - schetSankMek_ - schetSankMee_ - schetSankEkmp_;
     if (!sameMoney(value, expected)) {
       AddError(
           "Сумма, принятая к оплате по счету, не соответствует сумме, выставленной к оплате по "
@@ -192,7 +192,7 @@ void TFlk::AccountSumRule(xml::Node element) {
 }
 
 void TFlk::FileDateRule(xml::Node element) {
-  if (StrToDate(xml::text(element)) > FCurrentDateTime) {
+  if (StrToDate(xml::text(element)) > currentDateTime_) {
     AddError("Значение поля не должно быть больше текущей даты обработки файла", JournalCode::Logic,
              "006F.00.0010");
   }
@@ -230,10 +230,10 @@ void TFlk::CaseSumRule(xml::Node element) {
 }
 
 void TFlk::PayerRule(xml::Node element) {
-  if (!FReesterFlags.contains(TReesterFlag::rfToSMO)) {
+  if (!reesterFlags_.contains(TReesterFlag::rfToSMO)) {
     return;
   }
-  const std::string code = RegexGroup(FFileName, R"(^.*S(?<smo>\d{5,6})_.*$)", "smo");
+  const std::string code = RegexGroup(fileName_, R"(^.*S(?<smo>\d{5,6})_.*$)", "smo");
   if (code != xml::text(element)) {
     AddError("Код СМО из имени файла \"" + code + "\" не соответствует коду плательщика",
              JournalCode::Logic, "003F.00.0010");
@@ -242,7 +242,7 @@ void TFlk::PayerRule(xml::Node element) {
 
 void TFlk::PayerBlockRule(xml::Node block) {
   const std::string payer =
-      RegexGroup(FFileName, R"(^[A-Z]{1,2}M\d{6}(T|S)(?<plat>\d{2}|\d{5})\_.*$)", "plat");
+      RegexGroup(fileName_, R"(^[A-Z]{1,2}M\d{6}(T|S)(?<plat>\d{2}|\d{5})\_.*$)", "plat");
   if (payer.size() > 2 && payer != xml::readString(block, "PLAT")) {
     const xml::Node plat = block.child("PLAT");
     AddErrorAt(plat ? plat : block, "Плательщик не соответствует имени файла", JournalCode::Logic,
@@ -280,7 +280,7 @@ void TFlk::FileNamePeriodRule(xml::Node element) {
   if (!period) {
     throw std::invalid_argument("invalid period in the file name");
   }
-  if (*period != FSchetPeriod) {
+  if (*period != schetPeriod_) {
     AddError("Имя файла не соответствет периоду в блоке SCHET", JournalCode::Format,
              "006F.00.0090");
   }
@@ -289,7 +289,7 @@ void TFlk::FileNamePeriodRule(xml::Node element) {
 void TFlk::VersionPeriodRule(xml::Node element) {
   std::optional<TReesterFlag> kind;
   for (const TReesterFlag candidate : kVersionKinds) {
-    if (FReesterFlags.contains(candidate)) {
+    if (reesterFlags_.contains(candidate)) {
       kind = candidate;
       break;
     }
@@ -298,9 +298,9 @@ void TFlk::VersionPeriodRule(xml::Node element) {
     return;
   }
   for (const VersionForPeriod& row : kVersionForPeriod) {
-    if (row.kind == *kind && FSchetPeriod >= row.from && FSchetPeriod <= row.to &&
+    if (row.kind == *kind && schetPeriod_ >= row.from && schetPeriod_ <= row.to &&
         xml::text(element) != row.expected) {
-      AddError("Для отчетного периода " + platform::monthYearText(FSchetPeriod) +
+      AddError("Для отчетного периода " + platform::monthYearText(schetPeriod_) +
                    std::string(row.suffix),
                JournalCode::Logic, std::string(row.codest));
     }

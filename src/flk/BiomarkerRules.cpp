@@ -294,7 +294,7 @@ void TFlk::BiomarkerRules(xml::Node ds1Node) {
       }
     }
   }
-  FCurrentNode = ds1Node;
+  currentNode_ = ds1Node;
 }
 
 }  // namespace flk::logic

@@ -102,7 +102,7 @@ void TFlk::CaseBlockRules(xml::Node sl) {
         "(Z_SL->SL->ONK_SL,Z_SL->SL->REAB)",
         JournalCode::Logic, "");
   }
-  if (reester && FRegionCode == 8 && !dn && isDispensaryDiagnosis(ds1) && uslOk == 3 &&
+  if (reester && regionCode_ == 8 && !dn && isDispensaryDiagnosis(ds1) && uslOk == 3 &&
       xml::readInteger(zsl, "FOR_POM") == 3 && xml::readInteger(sl, "PROFIL") != 42 &&
       xml::readString(zsl, "DATE_Z_1") == xml::readString(zsl, "DATE_Z_2")) {
     AddError("Отсутвуют сведения о диспансерном наблюдении обязательные для АПП и диагноза \"" +
@@ -147,8 +147,8 @@ void TFlk::DnRules(xml::Node element) {
                  "\" пациент должен быть взят на диспансерное наблюдение",
              JournalCode::Logic, "");
   }
-  if (hasFlag(TReesterFlag::rfDispSchet) && (FRegionCode == 6 || FRegionCode == 8) && dispensary &&
-      AgeInYears(StrToDate(xml::readString(sl, "DATE_1")), FPatInfo.DR) >= 18 && value != 1 &&
+  if (hasFlag(TReesterFlag::rfDispSchet) && (regionCode_ == 6 || regionCode_ == 8) && dispensary &&
+      AgeInYears(StrToDate(xml::readString(sl, "DATE_1")), patInfo_.DR) >= 18 && value != 1 &&
       value != 2) {
     AddError("При диагнозе \"" + ds1 +
                  "\" пациент должен состоять на диспансерном наблюдении или быть взят на "

@@ -166,7 +166,7 @@ void TFlk::CareFormRule(xml::Node element) {
 
 void TFlk::CouponDateRule(xml::Node element) {
   const platform::DateTime coupon = StrToDate(xml::text(element));
-  if (coupon < FPatInfo.DR) {
+  if (coupon < patInfo_.DR) {
     AddError("Значение поля не должно быть меньше DR", JournalCode::Logic, "002K.00.0700");
   }
   const xml::Node sl = element.parent();
@@ -182,7 +182,7 @@ void TFlk::PlannedDateRule(xml::Node element) {
   if (coupon && *coupon > planned) {
     AddError("Значение поля не должно быть меньше TAL_D", JournalCode::Logic, "002K.00.0720");
   }
-  if (planned < FPatInfo.DR) {
+  if (planned < patInfo_.DR) {
     AddError("Значение поля не должно быть меньше DR", JournalCode::Logic, "002K.00.0730");
   }
 }
@@ -221,7 +221,7 @@ void TFlk::ChildSignRule(xml::Node element) {
   if (!start) {
     return;
   }
-  const int age = AgeInYears(FPatInfo.DR, *start);
+  const int age = AgeInYears(patInfo_.DR, *start);
   if (sign == "1" && age > 17) {
     AddError("Возраст должен быть меньше 18 лет на дату начала случая", JournalCode::Logic,
              "006F.00.0397");
@@ -242,7 +242,7 @@ void TFlk::CouponNumberRule(xml::Node element) {
 }
 
 void TFlk::CaseStartBirthRule(xml::Node element) {
-  if (StrToDate(xml::text(element)) < FPatInfo.DR) {
+  if (StrToDate(xml::text(element)) < patInfo_.DR) {
     AddError("Значение поля должно быть меньше DR", JournalCode::Logic, "006F.00.0680");
   }
 }

@@ -30,7 +30,7 @@ void TFlk::CaseStayRules(xml::Node block) {
              JournalCode::Logic, "");
   }
   for (const xml::Node sl : block.children("SL")) {
-    FSL_ID = xml::readString(sl, "SL_ID");
+    slId_ = xml::readString(sl, "SL_ID");
     if (!block.child("VB_P") && payment == 33 && xml::readInteger(sl, "P_PER") == 4) {
       AddError(
           "Для способа оплаты \"33\" и признака перевода \"4\" требуется заполнение признака "
@@ -38,7 +38,7 @@ void TFlk::CaseStayRules(xml::Node block) {
           JournalCode::Logic, "003F.00.0500");
     }
   }
-  FCurrentNode = block;
+  currentNode_ = block;
 }
 
 // The earliest start and the latest end of the cases are the dates of the completed case.

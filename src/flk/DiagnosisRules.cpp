@@ -48,7 +48,7 @@ void TFlk::PerinatalDiagnosisRule(xml::Node element) {
     return;
   }
   const xml::Node zsl = element.parent().parent();
-  if (AgeInYears(FPatInfo.DR, dateOfChild(zsl, "DATE_Z_1")) > 0) {
+  if (AgeInYears(patInfo_.DR, dateOfChild(zsl, "DATE_Z_1")) > 0) {
     AddError(
         "Ошибка фиксируется при указании диагноза из рубрики Р МКБ-10 для пациента старше 1 "
         "года. Возраст пациента вычисляется на дату начала законченного случая",
@@ -93,10 +93,10 @@ void TFlk::DispensaryAgeRule(xml::Node element) {
   }
   const std::string disp = xml::readString(xml::nodeByName(rootOf(element), "SCHET"), "DISP");
   const platform::DateTime date1 = StrToDate(xml::text(element));
-  const int years = platform::decodeDate(date1).year - platform::decodeDate(FPatInfo.DR).year;
+  const int years = platform::decodeDate(date1).year - platform::decodeDate(patInfo_.DR).year;
   const bool adultKind = isOneOf(disp, {"ДВ4", "ДВ2", "ОПВ"});
   const bool childKind = isOneOf(disp, {"ДС1", "ДС2", "ДС3", "ДС4", "ПН1", "ПН2"});
-  const bool before = FSchetPeriod < dateOf(2022, 6, 1);
+  const bool before = schetPeriod_ < dateOf(2022, 6, 1);
   if (years < 18 && adultKind) {
     AddError(
         "Возраст пациента не соответствует типу диспансеризации \"" + disp + "\" (006F.00.1010)",
@@ -111,7 +111,7 @@ void TFlk::DispensaryAgeRule(xml::Node element) {
                  disp + "\" не соответствует возрасту пациента (003K.00.0110)",
              JournalCode::Logic, "003K.00.0110");
   }
-  if (!before && AgeInYears(FPatInfo.DR, date1) > 17 && childKind) {
+  if (!before && AgeInYears(patInfo_.DR, date1) > 17 && childKind) {
     AddError("Возраст пациента не соответствует типу диспансеризации \"" + disp + "\"",
              JournalCode::Logic, "006F.00.1021");
   }
@@ -128,7 +128,7 @@ void TFlk::NewbornWeightRule(xml::Node sl) {
   const bool lowWeightCare =
       !ds1.empty() && (std::string_view("P05.0;P05.1").find(ds1) != std::string_view::npos ||
                        ds1.find("P07") != std::string::npos);
-  if (lowWeightCare && !birthWeight && FRegionCode != 62) {
+  if (lowWeightCare && !birthWeight && regionCode_ != 62) {
     AddError(
         "Для ВМП и КСГ, связанных с выхаживанием детей с экстремально низким весом, должен быть "
         "указан VNOV_D",
@@ -186,7 +186,7 @@ void TFlk::DiagnosisOverlapRule(xml::Node sl) {
 void TFlk::CovidRules(xml::Node sl) {
   const xml::Node zsl = sl.parent();
   const long long uslOk = xml::readInteger(zsl, "USL_OK");
-  if (!(uslOk == 1 || (uslOk == 3 && FSchetPeriod >= dateOf(2022, 3, 1)))) {
+  if (!(uslOk == 1 || (uslOk == 3 && schetPeriod_ >= dateOf(2022, 3, 1)))) {
     return;
   }
   const std::string ds1 = xml::readString(sl, "DS1");
@@ -194,7 +194,7 @@ void TFlk::CovidRules(xml::Node sl) {
   const xml::Node ksg = xml::nodeByName(sl, "KSG_KPG");
   bool qualifies = between(ds1, "U07.1", "U07.2") && !between(ds2, "O00.0", "O99.9") &&
                    !between(ds2, "Z34.0", "Z35.9") &&
-                   AgeInYears(FPatInfo.DR, dateOfChild(zsl, "DATE_Z_1")) > 17 &&
+                   AgeInYears(patInfo_.DR, dateOfChild(zsl, "DATE_Z_1")) > 17 &&
                    !(ksg && xml::readString(ksg, "CRIT") == "stt5");
   if (qualifies && uslOk == 1 && !xml::nodeByName(sl, "WEI")) {
     AddError("Отсутствует поле WEI, обязательное для диагноза " + ds1, JournalCode::Format,

@@ -73,13 +73,13 @@ void TFlk::DrugSchemeRules(xml::Node codeSh) {
   const int type = onco::integerOf(codeSh.parent().parent(), "USL_TIP");
   const xml::Node sl = onco::ancestor(codeSh, 4);
   const std::string ds1 = xml::readString(sl, "DS1");
-  const int age = AgeInYears(FPatInfo.DR, stayStartOrNow(sl));
+  const int age = AgeInYears(patInfo_.DR, stayStartOrNow(sl));
   const bool lymphoma = onco::isLymphoma(ds1);
   if (!none && !CodeInNsi("V024", scheme)) {
     AddError("Код " + scheme + " не найден в актуальном справочнике V024", JournalCode::Logic, "");
   }
   const bool schemeOrMt = scheme.starts_with("sh") || scheme.starts_with("mt");
-  if (FSchetPeriod < kSchemesOf2021) {
+  if (schetPeriod_ < kSchemesOf2021) {
     if (none) {
       if (age >= 18 && !lymphoma && type <= 4) {
         AddError(noneForbidden(ds1, age, type), JournalCode::Logic, "002F.00.0431");
@@ -94,7 +94,7 @@ void TFlk::DrugSchemeRules(xml::Node codeSh) {
     }
     return;
   }
-  if (FRegionCode == 62) {
+  if (regionCode_ == 62) {
     return;
   }
   if (none) {
@@ -117,7 +117,7 @@ void TFlk::DrugSchemeRules(xml::Node codeSh) {
 void TFlk::SupplementaryNumberRule(xml::Node codeSh) {
   const std::string scheme = xml::text(codeSh);
   const bool hasNumber = static_cast<bool>(codeSh.parent().child("REGNUM_DOP"));
-  if (isNumberedScheme(scheme) && !hasNumber && FSchetPeriod >= kSupplementaryNumberFrom) {
+  if (isNumberedScheme(scheme) && !hasNumber && schetPeriod_ >= kSupplementaryNumberFrom) {
     AddError("Отсутсвует поле REGNUM_DOP, обязательное для CODE_SH=\"" + scheme + "\"",
              JournalCode::Logic, "003F.00.2665");
   }

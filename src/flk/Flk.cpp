@@ -46,81 +46,81 @@ std::string trimmed(const std::string& text) {
 
 TFlk::TFlk(std::string filename, const PersonalTable* LTable, nsi::TNsiPak* NsiPak,
            TCallbFlkProgress ACallback)
-    : FFileName(std::move(filename)),
-      FOnFlkProgressCallback(std::move(ACallback)),
-      FLTable(LTable),
-      FNsiPak(NsiPak) {}
+    : fileName_(std::move(filename)),
+      onFlkProgressCallback_(std::move(ACallback)),
+      lTable_(LTable),
+      nsiPak_(NsiPak) {}
 
 TFlk::~TFlk() = default;
 
 void TFlk::SetVersion(const std::string& AVersionStr) {
-  FVersion = 310;
+  version_ = 310;
   for (const VersionText& version : kVersions) {
     if (version.text == AVersionStr) {
-      FVersion = version.number;
+      version_ = version.number;
     }
   }
 }
 
 void TFlk::InitVars() {
-  FDisabledChecks.clear();
-  FFlkFlags = 0;
-  FVersion = 310;
-  FIsBreak = false;
-  FIsInitSum = false;
-  FReesterFlags.clear();
-  FCurrentNode = xml::Node();
+  disabledChecks_.clear();
+  flkFlags_ = 0;
+  version_ = 310;
+  isBreak_ = false;
+  isInitSum_ = false;
+  reesterFlags_.clear();
+  currentNode_ = xml::Node();
   // Stored directly: the version stays 310.
-  FSchetPeriod = dateOf(2000, 1, 1);
-  FRegionCode = 0;
-  FCurrentDateTime = platform::now();
-  FSANK_MEK = FSANK_MEE = FSANK_EKMP = FSUMMAV = FSUMMAP = 0;
-  FSCHET_SANK_MEK = FSCHET_SANK_MEE = FSCHET_SANK_EKMP = FSCHET_SUMMAV = FSCHET_SUMMAP = 0;
-  FMaxDate = 0;
-  FUSL_OK = 0;
-  FDISP.clear();
+  schetPeriod_ = dateOf(2000, 1, 1);
+  regionCode_ = 0;
+  currentDateTime_ = platform::now();
+  sankMek_ = sankMee_ = sankEkmp_ = summav_ = summap_ = 0;
+  schetSankMek_ = schetSankMee_ = schetSankEkmp_ = schetSummav_ = schetSummap_ = 0;
+  maxDate_ = 0;
+  uslOk_ = 0;
+  disp_.clear();
 }
 
 void TFlk::SetFlkFlags(std::int64_t value) {
-  FFlkFlags = value;
-  FDisabledChecks = disabledChecksFromFlags(value);
+  flkFlags_ = value;
+  disabledChecks_ = disabledChecksFromFlags(value);
 }
 
 void TFlk::SetSchetPeriod(platform::DateTime period) {
-  FSchetPeriod = period;
+  schetPeriod_ = period;
   SetPeriodVersion(period);
 }
 
 void TFlk::LoadPatientInfo(const std::string& id) {
-  FPatInfo.Clear();
-  FPatInfo.id_pac = id;
-  const auto row = FLTable == nullptr ? std::nullopt : FLTable->find(id);
+  patInfo_.Clear();
+  patInfo_.id_pac = id;
+  const auto row = lTable_ == nullptr ? std::nullopt : lTable_->find(id);
   if (!row) {
     // Unknown person: the info stays empty; the regional rules report the identifier.
-    FPatInfo.fam_p.clear();
-    FPatInfo.im_p.clear();
-    FPatInfo.ot_p.clear();
-    FPatInfo.dr_p = 0;
+    patInfo_.fam_p.clear();
+    patInfo_.im_p.clear();
+    patInfo_.ot_p.clear();
+    patInfo_.dr_p = 0;
     return;
   }
-  const base::WorkTable& table = FLTable->table();
-  FPatInfo.fam = FBNs(table, *row, "FAM");
-  FPatInfo.im = FBNs(table, *row, "IM");
-  FPatInfo.ot = FBNs(table, *row, "OT");
-  FPatInfo.doctype = std::to_string(FBNi(table, *row, "DOCTYPE"));
-  FPatInfo.docser = FBNs(table, *row, "DOCSER");
-  FPatInfo.docnum = FBNs(table, *row, "DOCNUM");
-  FPatInfo.SNILS = FBNs(table, *row, "SNILS");
-  FPatInfo.docdate = FBNs(table, *row, "DOCDATE");
-  FPatInfo.docorg = FBNs(table, *row, "DOCORG");
-  FPatInfo.W = FBNi(table, *row, "W");
-  FPatInfo.fam_p = FBNs(table, *row, "FAM_P");
-  FPatInfo.IsHavePred = !FPatInfo.fam_p.empty();
-  FPatInfo.im_p = FBNs(table, *row, "IM_P");
-  FPatInfo.ot_p = FBNs(table, *row, "OT_P");
+  const base::WorkTable& table = lTable_->table();
+  patInfo_.fam = FBNs(table, *row, "FAM");
+  patInfo_.im = FBNs(table, *row, "IM");
+  patInfo_.ot = FBNs(table, *row, "OT");
+  patInfo_.doctype = std::to_string(FBNi(table, *row, "DOCTYPE"));
+  patInfo_.docser = FBNs(table, *row, "DOCSER");
+  patInfo_.docnum = FBNs(table, *row, "DOCNUM");
+  patInfo_.SNILS = FBNs(table, *row, "SNILS");
+  patInfo_.docdate = FBNs(table, *row, "DOCDATE");
+  patInfo_.docorg = FBNs(table, *row, "DOCORG");
+  patInfo_.W = FBNi(table, *row, "W");
+  patInfo_.fam_p = FBNs(table, *row, "FAM_P");
+  patInfo_.IsHavePred = !patInfo_.fam_p.empty();
+  patInfo_.im_p = FBNs(table, *row, "IM_P");
+  patInfo_.ot_p = FBNs(table, *row, "OT_P");
   for (const char code : FBNs(table, *row, "DOST")) {
     if (code != ';') {
-      FPatInfo.DostAdd(trimmed(std::string(1, code)));
+      patInfo_.DostAdd(trimmed(std::string(1, code)));
     }
   }
   const auto readDate = [&](std::string_view column, platform::DateTime& target) {
@@ -133,16 +133,16 @@ void TFlk::LoadPatientInfo(const std::string& id) {
     target = date.value_or(0);
     return date.has_value();
   };
-  const bool birthOk = readDate("DR", FPatInfo.DR);
-  const bool representativeOk = readDate("DR_P", FPatInfo.dr_p);
-  FPatInfo.is_bad_dr = !birthOk || !representativeOk;
+  const bool birthOk = readDate("DR", patInfo_.DR);
+  const bool representativeOk = readDate("DR_P", patInfo_.dr_p);
+  patInfo_.is_bad_dr = !birthOk || !representativeOk;
 }
 
 bool TFlk::CodeInNsi(std::string_view book, std::string_view code) const {
-  if (FNsiPak == nullptr) {
+  if (nsiPak_ == nullptr) {
     throw nsi::NsiNotInitialised("НСИ " + std::string(book) + " не инициирована");
   }
-  return FNsiPak->isCodeInNsi(book, code);
+  return nsiPak_->isCodeInNsi(book, code);
 }
 
 bool TFlk::IsOncoDiagnosis(std::string_view ds1, std::string_view ds2) const {
@@ -150,20 +150,20 @@ bool TFlk::IsOncoDiagnosis(std::string_view ds1, std::string_view ds2) const {
       (ds1.starts_with("D70") && ds2.starts_with("C"))) {
     return true;
   }
-  return FSchetPeriod >= dateOf(2021, 1, 1) &&
+  return schetPeriod_ >= dateOf(2021, 1, 1) &&
          (ds1.starts_with("D45") || ds1.starts_with("D46") || ds1.starts_with("D47"));
 }
 
 CatalogueState TFlk::catalogueState() const {
-  return {FileType(), FReesterFlags, FSchetPeriod, FVersion, FRegionCode};
+  return {FileType(), reesterFlags_, schetPeriod_, version_, regionCode_};
 }
 
 void TFlk::AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode code,
                       const std::string& ACodest) {
-  const xml::Node previous = FCurrentNode;
-  FCurrentNode = node;
+  const xml::Node previous = currentNode_;
+  currentNode_ = node;
   AddError(msg, code, ACodest);
-  FCurrentNode = previous;
+  currentNode_ = previous;
 }
 
 const std::string& FBN(const base::WorkTable& tab, std::size_t row, std::string_view field) {

@@ -55,58 +55,44 @@ class TFlk : public base::LogicalControl {
                         const std::string& ACodest) = 0;
   virtual std::string ReturnSLCheckSum(xml::Node ANode) const = 0;
 
-  void BreakFLK() override { FIsBreak = true; }
+  void BreakFLK() override { isBreak_ = true; }
 
   // Sets the format version from the version text of the file header.
   void SetVersion(const std::string& AVersionStr);
-  void SetVersionNumber(int n) { FVersion = static_cast<std::uint16_t>(n); }
-  int Version() const { return FVersion; }
-  void SetRegionCode(int code) { FRegionCode = static_cast<std::uint8_t>(code); }
-  int RegionCode() const { return FRegionCode; }
+  void SetVersionNumber(int n) { version_ = static_cast<std::uint16_t>(n); }
+  int Version() const { return version_; }
+  void SetRegionCode(int code) { regionCode_ = static_cast<std::uint8_t>(code); }
+  int RegionCode() const { return regionCode_; }
   // Resets the state shared by the rules.
   void InitVars();
 
-  std::int64_t FlkFlags() const { return FFlkFlags; }
+  std::int64_t FlkFlags() const { return flkFlags_; }
   void SetFlkFlags(std::int64_t value);
-  const TDisabledChecks& DisabledChecks() const { return FDisabledChecks; }
-  void SetDisabledChecks(const TDisabledChecks& value) { FDisabledChecks = value; }
-  bool isDisabled(TDisabledCheck check) const { return FDisabledChecks.contains(check); }
+  const TDisabledChecks& DisabledChecks() const { return disabledChecks_; }
+  bool isDisabled(TDisabledCheck check) const { return disabledChecks_.contains(check); }
 
-  const TCallbFlkProgress& OnFlkProgressCallback() const { return FOnFlkProgressCallback; }
-  void SetOnFlkProgressCallback(TCallbFlkProgress value) {
-    FOnFlkProgressCallback = std::move(value);
-  }
-  bool IsBreak() const { return FIsBreak; }
-  void SetIsBreak(bool value) { FIsBreak = value; }
-  const TReesterFlags& ReesterFlags() const { return FReesterFlags; }
-  void SetReesterFlags(const TReesterFlags& value) { FReesterFlags = value; }
-  bool hasFlag(TReesterFlag flag) const { return FReesterFlags.contains(flag); }
-  xml::Node CurrentNode() const { return FCurrentNode; }
-  void SetCurrentNode(xml::Node node) { FCurrentNode = node; }
-  TPatInfo& PatInfo() { return FPatInfo; }
-  const TPatInfo& PatInfo() const { return FPatInfo; }
-  const PersonalTable* LTable() const { return FLTable; }
-  void SetLTable(const PersonalTable* table) { FLTable = table; }
-  nsi::TNsiPak* NsiPak() const { return FNsiPak; }
-  platform::DateTime SchetPeriod() const { return FSchetPeriod; }
+  bool IsBreak() const { return isBreak_; }
+  const TReesterFlags& ReesterFlags() const { return reesterFlags_; }
+  void SetReesterFlags(const TReesterFlags& value) { reesterFlags_ = value; }
+  bool hasFlag(TReesterFlag flag) const { return reesterFlags_.contains(flag); }
+  xml::Node CurrentNode() const { return currentNode_; }
+  void SetCurrentNode(xml::Node node) { currentNode_ = node; }
+  TPatInfo& PatInfo() { return patInfo_; }
+  const TPatInfo& PatInfo() const { return patInfo_; }
+  const PersonalTable* LTable() const { return lTable_; }
+  nsi::TNsiPak* NsiPak() const { return nsiPak_; }
+  platform::DateTime SchetPeriod() const { return schetPeriod_; }
   // Stores the period, then derives the format version from it.
   void SetSchetPeriod(platform::DateTime period);
-  const std::string& FileName() const { return FFileName; }
-  void SetFileName(const std::string& value) { FFileName = value; }
-  const std::string& SL_ID() const { return FSL_ID; }
-  void SetSL_ID(const std::string& value) { FSL_ID = value; }
-  platform::DateTime CurrentDateTime() const { return FCurrentDateTime; }
-  void SetCurrentDateTime(platform::DateTime value) { FCurrentDateTime = value; }
-  bool IsInitSum() const { return FIsInitSum; }
-  void SetIsInitSum(bool value) { FIsInitSum = value; }
-  platform::DateTime MaxDate() const { return FMaxDate; }
-  void SetMaxDate(platform::DateTime value) { FMaxDate = value; }
-  int USL_OK() const { return FUSL_OK; }
-  void SetUSL_OK(int value) { FUSL_OK = value; }
-  const std::string& DISP() const { return FDISP; }
-  void SetDISP(const std::string& value) { FDISP = value; }
-  bool IsPovttornyRee() const { return FIsPovttornyRee; }
-  void SetIsPovttornyRee(bool value) { FIsPovttornyRee = value; }
+  const std::string& FileName() const { return fileName_; }
+  const std::string& SL_ID() const { return slId_; }
+  platform::DateTime CurrentDateTime() const { return currentDateTime_; }
+  void SetCurrentDateTime(platform::DateTime value) { currentDateTime_ = value; }
+  bool IsInitSum() const { return isInitSum_; }
+  void SetIsInitSum(bool value) { isInitSum_ = value; }
+  int USL_OK() const { return uslOk_; }
+  const std::string& DISP() const { return disp_; }
+  void SetDISP(const std::string& value) { disp_ = value; }
 
   // Fills the patient info from the person of the personal-data table with that identifier.
   void LoadPatientInfo(const std::string& id);
@@ -242,37 +228,37 @@ class TFlk : public base::LogicalControl {
   bool isNeitherRegistryNorDispensary() const;
   platform::DateTime stayStartOrNow(xml::Node sl) const;
 
-  std::string FFileName;
-  xml::Node FCurrentNode;
-  TDisabledChecks FDisabledChecks;
-  std::int64_t FFlkFlags = 0;
-  std::uint16_t FVersion = 310;
-  TCallbFlkProgress FOnFlkProgressCallback;
+  std::string fileName_;
+  xml::Node currentNode_;
+  TDisabledChecks disabledChecks_;
+  std::int64_t flkFlags_ = 0;
+  std::uint16_t version_ = 310;
+  TCallbFlkProgress onFlkProgressCallback_;
   // Set by the cancel command, possibly from another thread.
-  std::atomic<bool> FIsBreak{false};
-  TReesterFlags FReesterFlags;
-  TPatInfo FPatInfo;
-  const PersonalTable* FLTable = nullptr;
-  nsi::TNsiPak* FNsiPak = nullptr;
-  platform::DateTime FSchetPeriod = 0;
-  std::uint8_t FRegionCode = 0;
-  std::string FSL_ID;
-  platform::DateTime FCurrentDateTime = 0;
-  platform::Currency FSANK_MEK = 0;
-  platform::Currency FSANK_MEE = 0;
-  platform::Currency FSANK_EKMP = 0;
-  platform::Currency FSUMMAV = 0;
-  platform::Currency FSUMMAP = 0;
-  platform::Currency FSCHET_SANK_MEK = 0;
-  platform::Currency FSCHET_SANK_MEE = 0;
-  platform::Currency FSCHET_SANK_EKMP = 0;
-  platform::Currency FSCHET_SUMMAV = 0;
-  platform::Currency FSCHET_SUMMAP = 0;
-  bool FIsInitSum = false;
-  platform::DateTime FMaxDate = 0;
-  int FUSL_OK = 0;
-  std::string FDISP;
-  bool FIsPovttornyRee = false;
+  std::atomic<bool> isBreak_{false};
+  TReesterFlags reesterFlags_;
+  TPatInfo patInfo_;
+  const PersonalTable* lTable_ = nullptr;
+  nsi::TNsiPak* nsiPak_ = nullptr;
+  platform::DateTime schetPeriod_ = 0;
+  std::uint8_t regionCode_ = 0;
+  std::string slId_;
+  platform::DateTime currentDateTime_ = 0;
+  platform::Currency sankMek_ = 0;
+  platform::Currency sankMee_ = 0;
+  platform::Currency sankEkmp_ = 0;
+  platform::Currency summav_ = 0;
+  platform::Currency summap_ = 0;
+  platform::Currency schetSankMek_ = 0;
+  platform::Currency schetSankMee_ = 0;
+  platform::Currency schetSankEkmp_ = 0;
+  platform::Currency schetSummav_ = 0;
+  platform::Currency schetSummap_ = 0;
+  bool isInitSum_ = false;
+  platform::DateTime maxDate_ = 0;
+  int uslOk_ = 0;
+  std::string disp_;
+  bool isPovttornyRee_ = false;
 };
 
 // Typed readers of a table cell; a missing column or a failed conversion gives 0, the empty

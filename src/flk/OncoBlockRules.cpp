@@ -55,15 +55,15 @@ struct ServiceElementRow {
 
 platform::DateTime TFlk::stayStartOrNow(xml::Node sl) const {
   const auto date = platform::parseIsoDate(xml::readString(sl, "DATE_1"));
-  return date ? *date : FCurrentDateTime;
+  return date ? *date : currentDateTime_;
 }
 
 void TFlk::OncoBlockRules(xml::Node onkSl) {
   const xml::Node sl = onkSl.parent();
   const int reason = onco::reasonOf(onkSl);
   const std::string reasonText = std::to_string(onco::integerOf(onkSl, "DS1_T"));
-  const int age = AgeInYears(FPatInfo.DR, stayStartOrNow(sl));
-  if (FSchetPeriod < kStageTnmFrom && !present(onkSl, "STAD") &&
+  const int age = AgeInYears(patInfo_.DR, stayStartOrNow(sl));
+  if (schetPeriod_ < kStageTnmFrom && !present(onkSl, "STAD") &&
       (oneOf(reason, {0, 1, 2}) || (oneOf(reason, {3, 4}) && hasFlag(TReesterFlag::rfOnk)))) {
     AddError("Для повода обращения \"" + reasonText +
                  "\" требуется указание стадии заболевания(Z_SL->SL->ONK_SL->STAD, "
@@ -221,7 +221,7 @@ void TFlk::StageTnmRules(xml::Node ds1) {
   const std::string diagnosis = xml::text(ds1);
   const bool listed = CodeInNsi("M002", diagnosis);
   const int reason = onco::reasonOf(onkSl);
-  const int age = AgeInYears(FPatInfo.DR, StrToDate(xml::readString(sl, "DATE_1")));
+  const int age = AgeInYears(patInfo_.DR, StrToDate(xml::readString(sl, "DATE_1")));
   const auto report = [&](std::string_view element, std::string_view codest) {
     AddError("Отсутсвует поле " + std::string(element) + ", обязательное для диагноза \"" +
                  diagnosis + "\"",

@@ -95,7 +95,7 @@ void TFlk::PolicyInsurerRules(xml::Node block) {
     AddError("Серия полиса указывается только для полисов старого образца", JournalCode::Logic,
              "003F.00.0080");
   }
-  if (FRegionCode == kInsurerByNameRegion) {
+  if (regionCode_ == kInsurerByNameRegion) {
     return;
   }
   if (!smo && !ogrn && !name) {
@@ -121,32 +121,32 @@ void TFlk::IdentityDocumentRules(xml::Node element) {
   if (isDisabled(TDisabledCheck::dsDul) || vpolis == "3") {
     return;
   }
-  if (FPatInfo.docorg.empty()) {
+  if (patInfo_.docorg.empty()) {
     AddError(
         "Для пациентов с полисом отличным от ЕНП организация выдавшая ДУЛ обязательна к "
         "заполнению(PACIENT->VPOLIS, PERS->DOCORG)",
         JournalCode::Logic, "003F.00.0340");
   }
-  if (FPatInfo.docdate.empty()) {
+  if (patInfo_.docdate.empty()) {
     AddError(
         "Для пациентов с полисом отличным от ЕНП дата выдачи ДУЛ обязательна к "
         "заполнению(PACIENT->VPOLIS, PERS->DOCDATE)",
         JournalCode::Logic, "003F.00.0330");
   }
-  if (FPatInfo.docnum.empty()) {
+  if (patInfo_.docnum.empty()) {
     AddError(
         "Для пациентов с полисом отличным от ЕНП номер ДУЛ обязателен к заполнению "
         "(PACIENT->VPOLIS, PERS->DOCNUM)",
         JournalCode::Logic, "003F.00.1730");
   }
-  if (FPatInfo.docser.empty() && FPatInfo.doctype != "13" &&
-      FRegionCode != kDocumentWithoutSeriesRegion) {
+  if (patInfo_.docser.empty() && patInfo_.doctype != "13" &&
+      regionCode_ != kDocumentWithoutSeriesRegion) {
     AddError(
         "Для пациентов с полисом отличным от ЕНП серия ДУЛ обязателен к заполнению "
         "(PACIENT->VPOLIS, PERS->DOCSER)",
         JournalCode::Logic, "003F.00.1740");
   }
-  if (FPatInfo.doctype == "0") {
+  if (patInfo_.doctype == "0") {
     AddError(
         "Для пациентов с полисом отличным от ЕНП тип ДУЛ обязателен к "
         "заполнению(PACIENT->VPOLIS, PERS->DOCTYPE)",
@@ -187,7 +187,7 @@ void TFlk::InsurerRegistrationRule(xml::Node element) {
 }
 
 void TFlk::TerritoryRule(xml::Node element) {
-  if (FRegionCode != kRegistryRegion && !CodeInNsi("T065", xml::text(element))) {
+  if (regionCode_ != kRegistryRegion && !CodeInNsi("T065", xml::text(element))) {
     AddError("ОКАТО не найден в справочнике F010", JournalCode::Format, "001F.00.0070");
   }
 }
@@ -200,7 +200,7 @@ void TFlk::SocialCategoryRule(xml::Node element) {
 }
 
 void TFlk::SpecialCaseAbsentRule(xml::Node element) {
-  if (recordNewbornSign(element) == "0" && !FPatInfo.ot.empty()) {
+  if (recordNewbornSign(element) == "0" && !patInfo_.ot.empty()) {
     AddError(
         "элемент должен отсутствовать при выполнении условия \"NOVOR=0 и PERS.OT "
         "присутствует\"",
@@ -210,19 +210,19 @@ void TFlk::SpecialCaseAbsentRule(xml::Node element) {
 
 void TFlk::NewbornRules(xml::Node element) {
   if (xml::text(element) != "0") {
-    if (!FPatInfo.fam.empty()) {
+    if (!patInfo_.fam.empty()) {
       AddError("Фамилия должна отсутствовать при выполнении условия (NOVOR<>0 или DOST=2)",
                JournalCode::Logic, "003F.00.1540");
     }
-    if (!FPatInfo.im.empty()) {
+    if (!patInfo_.im.empty()) {
       AddError("Имя должно отсутствовать при выполнении условия (NOVOR<>0 или DOST=3)",
                JournalCode::Logic, "003F.00.1580");
     }
-    if (FPatInfo.dr_p == 0) {
+    if (patInfo_.dr_p == 0) {
       AddError("Не указана дата рождения представителя для новорожденного пациента (NOVOR<>0)",
                JournalCode::Logic, "003F.00.1690");
     }
-  } else if (FPatInfo.IsHavePred && FRegionCode != kRegistryRegion) {
+  } else if (patInfo_.IsHavePred && regionCode_ != kRegistryRegion) {
     AddError("Представитель должен отсутствовать при выполнении условия (NOVOR=0)",
              JournalCode::Logic, "003F.00.1700");
   }
@@ -233,8 +233,8 @@ void TFlk::SpecialCaseRequiredRule(xml::Node block) {
     return;
   }
   const std::string novor = recordNewbornSign(block);
-  const bool required = novor.ends_with('2') || (novor == "0" && FPatInfo.ot.empty()) ||
-                        (novor != "0" && FPatInfo.ot_p.empty());
+  const bool required = novor.ends_with('2') || (novor == "0" && patInfo_.ot.empty()) ||
+                        (novor != "0" && patInfo_.ot_p.empty());
   if (required) {
     AddError(
         "OS_SLUCH должен быть указан при выполнении условия \"(NOVOR<>0 и последний символ 2) "
@@ -244,17 +244,17 @@ void TFlk::SpecialCaseRequiredRule(xml::Node block) {
 }
 
 void TFlk::DocumentAgeRule(xml::Node element) {
-  const int age = AgeInYears(FPatInfo.DR, StrToDate(xml::text(element)));
+  const int age = AgeInYears(patInfo_.DR, StrToDate(xml::text(element)));
   if (age >= 14) {
     return;
   }
-  if (FSchetPeriod >= kDocumentAgeFrom && FSchetPeriod <= kDocumentAgeUntil &&
-      isAgeRestrictedDocument(StrToInt(FPatInfo.doctype))) {
+  if (schetPeriod_ >= kDocumentAgeFrom && schetPeriod_ <= kDocumentAgeUntil &&
+      isAgeRestrictedDocument(StrToInt(patInfo_.doctype))) {
     AddError("Несоответствие типа УДЛ возрасту пациента (003K.00.1020)", JournalCode::Logic,
              "003K.00.1020");
   }
-  if (FSchetPeriod >= kDocumentAgeNewbornFrom &&
-      isAgeRestrictedDocument(integerOrZero(FPatInfo.doctype)) &&
+  if (schetPeriod_ >= kDocumentAgeNewbornFrom &&
+      isAgeRestrictedDocument(integerOrZero(patInfo_.doctype)) &&
       recordNewbornSign(element) == "0") {
     AddError("Несоответствие типа УДЛ возрасту пациента (003K.00.1021)", JournalCode::Logic,
              "003K.00.1021");
@@ -264,7 +264,7 @@ void TFlk::DocumentAgeRule(xml::Node element) {
 void TFlk::PersonRules(xml::Node element) {
   try {
     const std::string_view name = element.name();
-    if (name == "DR_P" && AgeInYears(FPatInfo.DR, StrToDate(xml::text(element))) < 14) {
+    if (name == "DR_P" && AgeInYears(patInfo_.DR, StrToDate(xml::text(element))) < 14) {
       AddError(
           "Дата рождения представителя пациента должна быть больше даты рождения пациента "
           "минимум на 14 лет(PERS->DR_P, PERS->DR)",
@@ -272,7 +272,7 @@ void TFlk::PersonRules(xml::Node element) {
     }
     if (name == "SNILS" && !CheckSnils(xml::text(element))) {
       AddError(formatted("Ошибочная контрольная сумма СНИЛС: \"%s\". ID_PAC = %s",
-                         xml::text(element), FPatInfo.id_pac),
+                         xml::text(element), patInfo_.id_pac),
                JournalCode::Logic, "");
     }
   } catch (const std::exception&) {

@@ -198,7 +198,7 @@ class RuleIndex {
 }  // namespace
 
 void TFlk::RunElementRules(xml::Node element) {
-  if (FSchetPeriod < kElementRulesFrom) {
+  if (schetPeriod_ < kElementRulesFrom) {
     return;
   }
   static const RuleIndex index(kElementRules);

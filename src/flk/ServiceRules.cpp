@@ -107,8 +107,8 @@ void TFlk::UnitsOfCareRule(xml::Node element) {
 
 void TFlk::ObstetricsSpecialityRule(xml::Node element) {
   const xml::Node usl = element.parent();
-  if (xml::textAsInteger(element) == 2 && FPatInfo.W != 2 &&
-      AgeInYears(FPatInfo.DR, StrToDate(xml::readString(usl.parent(), "DATE_2"))) > 0) {
+  if (xml::textAsInteger(element) == 2 && patInfo_.W != 2 &&
+      AgeInYears(patInfo_.DR, StrToDate(xml::readString(usl.parent(), "DATE_2"))) > 0) {
     AddError(
         "Значение специальности врача «Акушерство и гинекология» должно применяться только для "
         "пола пациента W=2, услуга " +
@@ -143,7 +143,7 @@ void TFlk::RefusedServiceRule(xml::Node element) {
 
 void TFlk::DoctorCodeRule(xml::Node element) {
   static const platform::Regex kDoctorCode("^[A-Za-z0-9]{1,25}$");
-  if (FRegionCode != 62 && !kDoctorCode.search(xml::text(element))) {
+  if (regionCode_ != 62 && !kDoctorCode.search(xml::text(element))) {
     AddError("Допустимы цифры, строчные и прописные буквы латинского алфавита", JournalCode::Logic,
              "004F.00.1511");
   }

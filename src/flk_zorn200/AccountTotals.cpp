@@ -20,60 +20,60 @@ platform::Currency amountOf(xml::Node schet, const char* name) {
 }  // namespace
 
 void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
-  const bool insurer = isInsurerKind(FFileType);
-  if (insurer && !FIS_SLUCH_OTK && !FIS_SLUCH_OPL) {
+  const bool insurer = isInsurerKind(fileType_);
+  if (insurer && !isSluchOtk_ && !isSluchOpl_) {
     AddError("Случай не оплачен и не отказан", JournalCode::Logic, "");
   }
-  if (insurer && FIS_SLUCH_OTK && FIS_SLUCH_OPL) {
+  if (insurer && isSluchOtk_ && isSluchOpl_) {
     AddError("В случае имеются признаки оплаты и отказа одновременно", JournalCode::Logic, "");
   }
   if (!sluch.child("USL")) {
-    FUslSummV = FSluchSummV;
+    uslSummV_ = sluchSummV_;
   }
-  if (FSluchSummS != FSankSumm) {
-    AddError("Сумма санкций по случаю:" + formatCurrency2(FSluchSummS) +
-                 " отличается от общей суммы санкций :" + formatCurrency2(FSankSumm),
+  if (sluchSummS_ != sankSumm_) {
+    AddError("Сумма санкций по случаю:" + formatCurrency2(sluchSummS_) +
+                 " отличается от общей суммы санкций :" + formatCurrency2(sankSumm_),
              JournalCode::Logic, "");
   }
-  if (FSluchSummV != FUslSummV && FUslSummV > 0 && FSchetPeriod >= dateOf(2017, 1, 1) &&
+  if (sluchSummV_ != uslSummV_ && uslSummV_ > 0 && schetPeriod_ >= dateOf(2017, 1, 1) &&
       xml::readString(sluch, "CODE_MES1") != "1.2.005") {
-    AddError("Сумма по случаю:" + formatCurrency2(FSluchSummV) +
-                 " отличается от общей стоимости услуг:" + formatCurrency2(FUslSummV),
+    AddError("Сумма по случаю:" + formatCurrency2(sluchSummV_) +
+                 " отличается от общей стоимости услуг:" + formatCurrency2(uslSummV_),
              JournalCode::Logic, "");
   }
-  if (insurer && !FIsSluchPDF && !FIsSluchSmp && FSluchSummV != FSluchSummP + FSluchSummS) {
-    AddError("Имеются расхождения между суммами по выставленной:" + formatCurrency2(FSluchSummV) +
-                 " , принятой :" + formatCurrency2(FSluchSummP) +
-                 " и отказанной: " + formatCurrency2(FSluchSummS),
+  if (insurer && !isSluchPdf_ && !isSluchSmp_ && sluchSummV_ != sluchSummP_ + sluchSummS_) {
+    AddError("Имеются расхождения между суммами по выставленной:" + formatCurrency2(sluchSummV_) +
+                 " , принятой :" + formatCurrency2(sluchSummP_) +
+                 " и отказанной: " + formatCurrency2(sluchSummS_),
              JournalCode::Logic, "");
   }
 }
 
 void TFlkZorn200::CheckAccountTotals() {
-  if (FIsBreak) {
+  if (isBreak_) {
     return;
   }
-  const xml::Node root = xml::rootElement(*FXml);
+  const xml::Node root = xml::rootElement(*xml_);
   const xml::Node schet = root.child("SCHET");
   if (schet) {
-    FCurrentNode = schet;
+    currentNode_ = schet;
   }
-  FSumPDF = amountOf(schet, "SUMMAV_PDF");
-  FSumSMP = amountOf(schet, "SUMMAV_SMP");
+  sumPdf_ = amountOf(schet, "SUMMAV_PDF");
+  sumSmp_ = amountOf(schet, "SUMMAV_SMP");
   const platform::Currency paidPdf = amountOf(schet, "SUMMAP_PDF");
   const platform::Currency paidSmp = amountOf(schet, "SUMMAP_SMP");
-  const platform::Currency differenceSmp = FSumSMP - paidSmp;
-  const platform::Currency differencePdf = FSumPDF - paidPdf;
-  const platform::Currency S = FSchetSumm;
-  const platform::Currency T = FTotalSum;
-  const platform::Currency P = FSummaP;
-  const platform::Currency M = FSummaSank1;
+  const platform::Currency differenceSmp = sumSmp_ - paidSmp;
+  const platform::Currency differencePdf = sumPdf_ - paidPdf;
+  const platform::Currency S = schetSumm_;
+  const platform::Currency T = totalSum_;
+  const platform::Currency P = summaP_;
+  const platform::Currency M = summaSank1_;
   const platform::Currency differenceMain = S - P;
-  if (!FReesterFlags.contains(TReesterFlag::rfPDFRee) &&
+  if (!reesterFlags_.contains(TReesterFlag::rfPDFRee) &&
       isPerCapitaComment(xml::readString(schet, "COMENTS"))) {
-    FReesterFlags.include(TReesterFlag::rfPDFRee);
+    reesterFlags_.include(TReesterFlag::rfPDFRee);
   }
-  const bool perCapita = FReesterFlags.contains(TReesterFlag::rfPDFRee);
+  const bool perCapita = reesterFlags_.contains(TReesterFlag::rfPDFRee);
   // An account sum that is no amount already has its format row; compared, it would be a false
   // figure.
   const bool accountSumRead = logic::isMoney(logic::ToFloat(xml::readString(schet, "SUMMAV")));
@@ -83,8 +83,8 @@ void TFlkZorn200::CheckAccountTotals() {
                  "\t(см. SCHET->SUMMAV, SLUCH->SUMV)",
              JournalCode::Logic, "");
   }
-  if (S != 0 && perCapita && FFileName.find("DA") == std::string::npos &&
-      FFileName.find("DB") == std::string::npos) {
+  if (S != 0 && perCapita && fileName_.find("DA") == std::string::npos &&
+      fileName_.find("DB") == std::string::npos) {
     AddError(
         "Для реестров с ПДНФ и реестров по ФАП сумма должна быть нулевой (см. SCHET->SUMMAV, "
         "SLUCH->SUMV",
@@ -95,9 +95,9 @@ void TFlkZorn200::CheckAccountTotals() {
                  formatCurrency(T) + "\t(см. SCHET->SUMMAV,SCHET->SUMMAP)",
              JournalCode::Logic, "");
   }
-  const platform::Currency N = M - FSankSumPDF - FSankSumSMP;
-  const bool insurerFirstAccount = FReesterFlags.contains(TReesterFlag::rfFromSMO) &&
-                                   !FReesterFlags.contains(TReesterFlag::rfIsprSchet);
+  const platform::Currency N = M - sankSumPdf_ - sankSumSmp_;
+  const bool insurerFirstAccount = reesterFlags_.contains(TReesterFlag::rfFromSMO) &&
+                                   !reesterFlags_.contains(TReesterFlag::rfIsprSchet);
   if (S - N < 0 && P != 0) {
     if (insurerFirstAccount) {
       AddError("В случае превышения санкциями(" + formatCurrency2(N) + ") выставленной суммы(" +
@@ -114,13 +114,13 @@ void TFlkZorn200::CheckAccountTotals() {
              JournalCode::Logic, "");
   }
   const xml::Node declared = root.child("ZGLV").child("SD_Z");
-  if (declared && xml::textAsInteger(declared, 0) != static_cast<long long>(FZap.size())) {
-    const xml::Node previous = FCurrentNode;
-    FCurrentNode = declared;
-    AddError("Фактическое количество записей: " + std::to_string(FZap.size()) +
+  if (declared && xml::textAsInteger(declared, 0) != static_cast<long long>(zap_.size())) {
+    const xml::Node previous = currentNode_;
+    currentNode_ = declared;
+    AddError("Фактическое количество записей: " + std::to_string(zap_.size()) +
                  " не совпадает с заявленным (SD_Z): " + xml::text(declared),
              JournalCode::Logic, "");
-    FCurrentNode = previous;
+    currentNode_ = previous;
   }
 }
 

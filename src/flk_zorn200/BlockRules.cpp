@@ -19,9 +19,9 @@ struct TFlkZorn200::BlockEntryPoint {
 
 // The rows run in this order.
 std::span<const TFlkZorn200::BlockEntryPoint> TFlkZorn200::blockEntryPoints() {
-  constexpr auto interventions = [](const TFlkZorn200& flk) { return flk.FVersion > 309; };
+  constexpr auto interventions = [](const TFlkZorn200& flk) { return flk.version_ > 309; };
   constexpr auto prescriptions = [](const TFlkZorn200& flk) {
-    return flk.hasFlag(logic::TReesterFlag::rfDispSchet) && flk.FVersion > 311;
+    return flk.hasFlag(logic::TReesterFlag::rfDispSchet) && flk.version_ > 311;
   };
   static constexpr auto rows = std::to_array<BlockEntryPoint>({
       {"SL", "Z_SL", nullptr, &TFlkZorn200::DiseaseCharacterRule},

@@ -118,43 +118,43 @@ void TFlkZorn200::captureLegacy(xml::Node element) {
 }
 
 void TFlkZorn200::captureAccountSum(xml::Node element) {
-  FSchetSumm = logic::toCurrency(amount(element));
+  schetSumm_ = logic::toCurrency(amount(element));
 }
 
 void TFlkZorn200::captureAccountPaid(xml::Node element) {
-  if (FReesterFlags.contains(TReesterFlag::rfFromSMO)) {
-    FSummaP = logic::toCurrency(amount(element));
+  if (reesterFlags_.contains(TReesterFlag::rfFromSMO)) {
+    summaP_ = logic::toCurrency(amount(element));
   }
 }
 
 void TFlkZorn200::captureAccountSanction(xml::Node element) {
   const std::string_view name = element.name();
-  platform::Currency& target = name == "SANK_MEK"   ? FSummaSank1
-                               : name == "SANK_MEE" ? FSummaSank2
-                                                    : FSummaSank3;
+  platform::Currency& target = name == "SANK_MEK"   ? summaSank1_
+                               : name == "SANK_MEE" ? summaSank2_
+                                                    : summaSank3_;
   target = logic::toCurrency(amount(element));
 }
 
 void TFlkZorn200::capturePayer(xml::Node element) {
   const std::string text = xml::text(element);
   const auto first = text.find_first_not_of(' ');
-  FPlat = first == std::string::npos ? std::string()
+  plat_ = first == std::string::npos ? std::string()
                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 void TFlkZorn200::captureDisp(xml::Node element) {
-  FVidDisp = xml::text(element);
+  vidDisp_ = xml::text(element);
 }
 
 void TFlkZorn200::captureAccountDate(xml::Node element) {
-  FMaxDate = logic::StrToDate(xml::text(element));
+  maxDate_ = logic::StrToDate(xml::text(element));
 }
 
 void TFlkZorn200::captureAccountMonthYear(xml::Node element) {
   const int value = static_cast<int>(xml::textAsInteger(element, 0));
-  (std::string_view(element.name()) == "MONTH" ? FSchetMonth : FSchetYear) = value;
-  if (FSchetPeriod == 0 && FSchetMonth != 0 && FSchetYear != 0) {
-    const auto period = platform::tryEncodeDate(FSchetYear, FSchetMonth, 1);
+  (std::string_view(element.name()) == "MONTH" ? schetMonth_ : schetYear_) = value;
+  if (schetPeriod_ == 0 && schetMonth_ != 0 && schetYear_ != 0) {
+    const auto period = platform::tryEncodeDate(schetYear_, schetMonth_, 1);
     if (period) {
       SetSchetPeriod(*period);
     }
@@ -162,81 +162,81 @@ void TFlkZorn200::captureAccountMonthYear(xml::Node element) {
 }
 
 void TFlkZorn200::captureRecordNumber(xml::Node element) {
-  FCurN_ZAP = xml::text(element);
+  curNZap_ = xml::text(element);
 }
 
 void TFlkZorn200::captureNewRecordSign(xml::Node element) {
-  FPatInfo.pr_nov = xml::text(element);
+  patInfo_.pr_nov = xml::text(element);
 }
 
 void TFlkZorn200::captureCaseNumber(xml::Node element) {
-  FCurIDCASE = xml::text(element);
+  curIdcase_ = xml::text(element);
 }
 
 void TFlkZorn200::captureCaseSum(xml::Node element) {
-  FTotalSum = logic::addCurrency(FTotalSum, amount(element));
-  if (!FIsSluchPDF && !FIsSluchSmp) {
-    FSluchSummV = logic::toCurrency(amount(element));
+  totalSum_ = logic::addCurrency(totalSum_, amount(element));
+  if (!isSluchPdf_ && !isSluchSmp_) {
+    sluchSummV_ = logic::toCurrency(amount(element));
   }
 }
 
 void TFlkZorn200::captureCasePaid(xml::Node element) {
-  FSluchSummP = logic::toCurrency(amount(element));
+  sluchSummP_ = logic::toCurrency(amount(element));
 }
 
 void TFlkZorn200::captureCaseSanctions(xml::Node element) {
-  if (FIsSluchPDF) {
-    FSankSumPDF = logic::addCurrency(FSankSumPDF, amount(element));
-  } else if (FIsSluchSmp) {
-    FSankSumSMP = logic::addCurrency(FSankSumSMP, amount(element));
+  if (isSluchPdf_) {
+    sankSumPdf_ = logic::addCurrency(sankSumPdf_, amount(element));
+  } else if (isSluchSmp_) {
+    sankSumSmp_ = logic::addCurrency(sankSumSmp_, amount(element));
   } else {
-    FSluchSummS = logic::toCurrency(amount(element));
+    sluchSummS_ = logic::toCurrency(amount(element));
   }
 }
 
 void TFlkZorn200::captureCaseConditions(xml::Node element) {
-  (std::string_view(element.name()) == "USL_OK" ? FCaseUSL_OK : FRSLT) = xml::text(element);
+  (std::string_view(element.name()) == "USL_OK" ? caseUslOk_ : rslt_) = xml::text(element);
 }
 
 void TFlkZorn200::captureCaseOutcome(xml::Node element) {
-  FISHOD = xml::text(element);
+  ishod_ = xml::text(element);
 }
 
 void TFlkZorn200::captureCaseDates(xml::Node element) {
   const platform::DateTime date = logic::StrToDate(xml::text(element));
-  (std::string_view(element.name()) == "DATE_1" ? FSluchStartDate : FSluchEndDate) = date;
+  (std::string_view(element.name()) == "DATE_1" ? sluchStartDate_ : sluchEndDate_) = date;
 }
 
 void TFlkZorn200::captureServiceNumber(xml::Node element) {
-  FidServ = xml::text(element);
+  idServ_ = xml::text(element);
 }
 
 void TFlkZorn200::captureServiceSum(xml::Node element) {
-  if (!FIsSluchPDF && !FIsSluchSmp) {
-    FUslSummV = logic::addCurrency(FUslSummV, amount(element));
+  if (!isSluchPdf_ && !isSluchSmp_) {
+    uslSummV_ = logic::addCurrency(uslSummV_, amount(element));
   }
 }
 
 void TFlkZorn200::captureSanctionSum(xml::Node element) {
-  if (!FIsSluchPDF && !FIsSluchSmp) {
-    FSankSumm = logic::addCurrency(FSankSumm, amount(element));
+  if (!isSluchPdf_ && !isSluchSmp_) {
+    sankSumm_ = logic::addCurrency(sankSumm_, amount(element));
   }
 }
 
 void TFlkZorn200::registerCaseNumber(xml::Node element) {
   const std::int64_t number = xml::textAsInteger(element, 0);
-  if (!FSluch.insert(number).second) {
-    AddError(FIS_SLUCH_OTK ? "Дублирование номеров IDCASE. По случаю имеются санкции."
-                           : "Дублирование номеров IDCASE",
+  if (!sluch_.insert(number).second) {
+    AddError(isSluchOtk_ ? "Дублирование номеров IDCASE. По случаю имеются санкции."
+                         : "Дублирование номеров IDCASE",
              JournalCode::Logic, "");
   }
 }
 
 void TFlkZorn200::registerRecordNumber(xml::Node element) {
   const std::int64_t number = xml::textAsInteger(element, 0);
-  if (!FZap.insert(number).second) {
-    AddError(FIS_SLUCH_OTK ? "Дублирование номеров N_ZAP. По случаю имеются санкции"
-                           : "Дублирование номеров N_ZAP",
+  if (!zap_.insert(number).second) {
+    AddError(isSluchOtk_ ? "Дублирование номеров N_ZAP. По случаю имеются санкции"
+                         : "Дублирование номеров N_ZAP",
              JournalCode::Logic, "");
   }
 }
@@ -255,13 +255,13 @@ void TFlkZorn200::FillPatientInfo(xml::Node element) {
   const std::string text(platform::trimmed(xml::text(element)));
   const std::string_view name = element.name();
   if (name == "DOST") {
-    FPatInfo.DostAdd(text);
+    patInfo_.DostAdd(text);
   } else if (name == "DR") {
     const auto date = platform::parseIsoDate(text);
-    FPatInfo.DR = date.value_or(0);
-    FPatInfo.is_bad_dr = !date.has_value();
+    patInfo_.DR = date.value_or(0);
+    patInfo_.is_bad_dr = !date.has_value();
   } else if (const auto field = kTextFields.find(name); field != kTextFields.end()) {
-    FPatInfo.*(field->second) = text;
+    patInfo_.*(field->second) = text;
   }
 }
 

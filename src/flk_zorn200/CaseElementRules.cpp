@@ -125,7 +125,7 @@ void TFlkZorn200::zeroCaseCostRule(xml::Node element) {
 void TFlkZorn200::polyclinicVisitRule(xml::Node element) {
   const xml::Node zsl = element.parent();
   const xml::Node sl = zsl.child("SL");
-  if (FIsUetMO || !sl || xml::readInteger(zsl, "USL_OK") != 3 ||
+  if (isUetMo_ || !sl || xml::readInteger(zsl, "USL_OK") != 3 ||
       xml::textAsInteger(element) != 29) {
     return;
   }

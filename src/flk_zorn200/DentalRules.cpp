@@ -9,7 +9,7 @@ using base::JournalCode;
 
 // Dentistry billed in units of labour: one day per case and no service without quantity or sum.
 void TFlkZorn200::dentalUnitRules(xml::Node element) {
-  if (xml::text(element) != "28" || !FIsUetMO) {
+  if (xml::text(element) != "28" || !isUetMo_) {
     return;
   }
   const xml::Node zsl = element.parent();

@@ -176,7 +176,7 @@ void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
 }
 
 void TFlkZorn200::capturePaymentSign(xml::Node element) {
-  FIS_SLUCH_OPL = xml::text(element) == "1";
+  isSluchOpl_ = xml::text(element) == "1";
 }
 
 }  // namespace flk::zorn200

@@ -54,28 +54,28 @@ TFlkZorn200::TFlkZorn200(std::string ID, std::string filename, const xml::Docume
                          const logic::PersonalTable* LTable, nsi::TNsiPak* NsiPak,
                          logic::TCallbFlkProgress ACallback, FlkJournal& journal)
     : TFlk(std::move(filename), LTable, NsiPak, std::move(ACallback)),
-      FReestrID(std::move(ID)),
-      FXml(xml),
-      FJournal(journal) {
+      reestrId_(std::move(ID)),
+      xml_(xml),
+      journal_(journal) {
   SetSchetPeriod(0);
 }
 
 TFlkZorn200::~TFlkZorn200() = default;
 
 void TFlkZorn200::SetCODE_MO(const std::string& value) {
-  FCODE_MO = value;
-  FIsUetMO = isUetMo(value);
+  codeMo_ = value;
+  isUetMo_ = isUetMo(value);
 }
 
 void TFlkZorn200::SetPeriodVersion(platform::DateTime period) {
   if (period >= dateOf(2022, 1, 1)) {
-    FVersion = 320;
+    version_ = 320;
   } else if (period >= dateOf(2019, 1, 1)) {
-    FVersion = 310;
+    version_ = 310;
   } else if (period >= dateOf(2018, 1, 1)) {
-    FVersion = 300;
+    version_ = 300;
   } else {
-    FVersion = 210;
+    version_ = 210;
   }
 }
 
@@ -88,79 +88,79 @@ std::string TFlkZorn200::ReturnSLCheckSum(xml::Node ANode) const {
 }
 
 std::string TFlkZorn200::GetProgress() const {
-  if (FTotalNodenum == 0) {
+  if (totalNodenum_ == 0) {
     return {};
   }
-  const double percent = std::nearbyint(100.0 * FCurNodenum / FTotalNodenum);
-  return "Файл: " + FFileName + "; Прогресс: " + std::to_string(static_cast<int>(percent)) + " %";
+  const double percent = std::nearbyint(100.0 * curNodenum_ / totalNodenum_);
+  return "Файл: " + fileName_ + "; Прогресс: " + std::to_string(static_cast<int>(percent)) + " %";
 }
 
 void TFlkZorn200::AddError(const std::string& msg, JournalCode code, const std::string& ACodest) {
   if (platform::trimmed(msg).empty() || code == JournalCode::None) {
     return;
   }
-  ++FNumOshib;
-  FJournal.SetCurrentNode(FCurrentNode);
-  const std::string text = FFileType == fkPersonal ? msg + "(ID_PAC=" + FPatInfo.id_pac + ")" : msg;
-  FJournal.writeLog(text, code, this, ACodest);
-  FIS_All_Ok = false;
+  ++numOshib_;
+  journal_.SetCurrentNode(currentNode_);
+  const std::string text = fileType_ == fkPersonal ? msg + "(ID_PAC=" + patInfo_.id_pac + ")" : msg;
+  journal_.writeLog(text, code, this, ACodest);
+  isAllOk_ = false;
 }
 
 bool TFlkZorn200::ExecuteFLK() {
-  FIS_All_Ok = true;
-  if (FXml == nullptr) {
+  isAllOk_ = true;
+  if (xml_ == nullptr) {
     return false;
   }
-  FFileType = fileKindOfName(FFileName);
-  if (FFileType == fkUnknown) {
-    AddError("Непредвиденное имя файла " + FFileName + ". Дальнейшая проверка невозможна.",
+  fileType_ = fileKindOfName(fileName_);
+  if (fileType_ == fkUnknown) {
+    AddError("Непредвиденное имя файла " + fileName_ + ". Дальнейшая проверка невозможна.",
              JournalCode::CheckImpossible, "");
     return false;
   }
   detectKindAndFlags();
-  FSluch.clear();
-  FZap.clear();
-  const xml::Node root = xml::rootElement(*FXml);
+  sluch_.clear();
+  zap_.clear();
+  const xml::Node root = xml::rootElement(*xml_);
   if (setAccountPeriod()) {
-    if (FNsiPak != nullptr) {
-      FNsiPak->SetDateCheck(FSchetPeriod);
+    if (nsiPak_ != nullptr) {
+      nsiPak_->SetDateCheck(schetPeriod_);
     }
     SetVersion(xml::readString(root.child("ZGLV"), "VERSION"));
-    if (FVersion == 310 && FSchetPeriod >= dateOf(2019, 11, 1)) {
-      FVersion = 312;
+    if (version_ == 310 && schetPeriod_ >= dateOf(2019, 11, 1)) {
+      version_ = 312;
     }
     WalkBlock(root);
     CheckAccountTotals();
   }
-  FSluchCnt = static_cast<int>(FSluch.size());
-  FSluch.clear();
-  FZap.clear();
-  return FIS_All_Ok;
+  sluchCnt_ = static_cast<int>(sluch_.size());
+  sluch_.clear();
+  zap_.clear();
+  return isAllOk_;
 }
 
 bool TFlkZorn200::NodeSchetFLK() {
-  FIS_All_Ok = true;
-  if (FXml == nullptr) {
+  isAllOk_ = true;
+  if (xml_ == nullptr) {
     return false;
   }
-  WalkBlock(xml::rootElement(*FXml).child("SCHET"));
-  return FIS_All_Ok;
+  WalkBlock(xml::rootElement(*xml_).child("SCHET"));
+  return isAllOk_;
 }
 
 void TFlkZorn200::detectKindAndFlags() {
-  logic::TReesterFlags flags = FReesterFlags;
-  flags.include(flagsOfFileName(FFileName));
-  const xml::Node schet = xml::rootElement(*FXml).child("SCHET");
+  logic::TReesterFlags flags = reesterFlags_;
+  flags.include(flagsOfFileName(fileName_));
+  const xml::Node schet = xml::rootElement(*xml_).child("SCHET");
   if (schet && isPerCapitaComment(xml::readString(schet, "COMENTS"))) {
     flags.include(TReesterFlag::rfPDFRee);
   }
-  FReesterFlags = flags;
+  reesterFlags_ = flags;
 }
 
 // Account period from SCHET/YEAR and MONTH, else from the _YYMM part of the file name; a
 // corrected account belongs to the month before. False (with a row) when no valid period exists.
 bool TFlkZorn200::setAccountPeriod() {
-  const xml::Node schet = xml::rootElement(*FXml).child("SCHET");
+  const xml::Node schet = xml::rootElement(*xml_).child("SCHET");
   std::optional<platform::DateTime> period;
   xml::Node blame = schet;
   if (schet.child("YEAR") && schet.child("MONTH")) {
@@ -175,7 +175,7 @@ bool TFlkZorn200::setAccountPeriod() {
       SetCODE_MO(xml::readString(schet, "CODE_MO"));
     }
   } else {
-    const std::string upper = platform::toUpperText(FFileName);
+    const std::string upper = platform::toUpperText(fileName_);
     static constexpr std::string_view kPattern = R"(^.*_(?<asd>\d{2})(?<m>\d{2}).*$)";
     const std::string year = logic::RegexGroup(upper, kPattern, "asd");
     const std::string month = logic::RegexGroup(upper, kPattern, "m");
@@ -184,13 +184,13 @@ bool TFlkZorn200::setAccountPeriod() {
     }
   }
   if (!period) {
-    FCurrentNode = blame;
+    currentNode_ = blame;
     AddError("Некорректный отчетный период счета. Дальнейшая проверка невозможна.",
              JournalCode::CheckImpossible, "");
     return false;
   }
   SetSchetPeriod(*period);
-  if (FReesterFlags.contains(TReesterFlag::rfIsprSchet)) {
+  if (reesterFlags_.contains(TReesterFlag::rfIsprSchet)) {
     const platform::DateParts parts = platform::decodeDate(*period);
     SetSchetPeriod(parts.month == 1 ? dateOf(parts.year - 1, 12, 1)
                                     : dateOf(parts.year, parts.month - 1, 1));
@@ -200,12 +200,12 @@ bool TFlkZorn200::setAccountPeriod() {
 
 const logic::ElementTable* TFlkZorn200::BuildElementTable(std::string_view blockName) {
   const logic::CatalogueState state = catalogueState();
-  if (FTableCaches.empty() || FTableCaches.back()->state != state) {
+  if (tableCaches_.empty() || tableCaches_.back()->state != state) {
     auto cache = std::make_unique<TableCache>();
     cache->state = state;
-    FTableCaches.push_back(std::move(cache));
+    tableCaches_.push_back(std::move(cache));
   }
-  TableCache& cache = *FTableCaches.back();
+  TableCache& cache = *tableCaches_.back();
   const auto found = cache.tables.find(blockName);
   if (found != cache.tables.end()) {
     return found->second.get();
@@ -239,81 +239,81 @@ const logic::ElementTable* TFlkZorn200::BuildElementTable(std::string_view block
 }
 
 void TFlkZorn200::TickProgress() {
-  ++FCurNodenum;
-  if (FOnFlkProgressCallback) {
-    FOnFlkProgressCallback(*this, GetProgress(), FCurNodenum, FTotalNodenum);
+  ++curNodenum_;
+  if (onFlkProgressCallback_) {
+    onFlkProgressCallback_(*this, GetProgress(), curNodenum_, totalNodenum_);
   }
 }
 
 void TFlkZorn200::resetCase() {
-  FUslSummV = FSluchSummP = FSluchSummV = FSluchSummS = FSankSumm = 0;
-  FCurIDCASE.clear();
-  FOtkUslCount = FNotOtkUslCount = FKolDUsl = 0;
+  uslSummV_ = sluchSummP_ = sluchSummV_ = sluchSummS_ = sankSumm_ = 0;
+  curIdcase_.clear();
+  otkUslCount_ = notOtkUslCount_ = kolDUsl_ = 0;
 }
 
 void TFlkZorn200::WalkBlock(xml::Node block) {
-  if (!block || FIsBreak) {
+  if (!block || isBreak_) {
     return;
   }
-  FJournal.processMessages();
+  journal_.processMessages();
   const std::string_view name = block.name();
-  const bool personal = FFileType == fkPersonal;
+  const bool personal = fileType_ == fkPersonal;
   if (name == (personal ? "PERS" : "ZAP")) {
     TickProgress();
   }
-  if (FTotalNodenum == 0 && name == (personal ? "PERS_LIST" : "ZL_LIST")) {
-    FTotalNodenum = static_cast<int>(elementCount(block));
+  if (totalNodenum_ == 0 && name == (personal ? "PERS_LIST" : "ZL_LIST")) {
+    totalNodenum_ = static_cast<int>(elementCount(block));
   }
   const logic::ElementTable* table = BuildElementTable(name);
   if (table == nullptr) {
     return;
   }
   if (name == "PERS") {
-    FPatInfo.Clear();
+    patInfo_.Clear();
   }
   if (name == "ZAP") {
     // The new-record sign belongs to the record being entered.
-    FPatInfo.pr_nov.clear();
+    patInfo_.pr_nov.clear();
   }
-  FCurrentNode = block;
+  currentNode_ = block;
   if (name == "SLUCH" || name == "Z_SL") {
     resetCase();
   }
   if (name == "SLUCH") {
     // A legacy case starts without the conditions, result and outcome of the one before.
-    FCaseUSL_OK.clear();
-    FRSLT.clear();
-    FISHOD.clear();
+    caseUslOk_.clear();
+    rslt_.clear();
+    ishod_.clear();
   }
-  if (FCounterPool.size() <= FDepth) {
-    FCounterPool.emplace_back();
+  if (counterPool_.size() <= depth_) {
+    counterPool_.emplace_back();
   }
-  std::vector<int>& counts = FCounterPool[FDepth];
+  std::vector<int>& counts = counterPool_[depth_];
   counts.assign(table->size(), 0);
-  ++FDepth;
+  ++depth_;
   for (xml::Node child = block.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) {
       continue;
     }
-    while (FPaused && !FIsBreak) {
+    while (paused_ && !isBreak_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      FJournal.processMessages();
+      journal_.processMessages();
     }
     try {
       CheckElement(child, *table, counts);
     } catch (const std::exception&) {
       // A failure outside the guarded checks of one child must not stop the walk.
     }
-    FCurrentNode = block;
+    currentNode_ = block;
   }
-  --FDepth;
-  FCurrentNode = block;
+  --depth_;
+  currentNode_ = block;
   if (name == "SLUCH") {
     LegacyCaseTotals(block);
   }
   checkStructure(*table, counts);
   if (name == "SLUCH" || name == "Z_SL") {
-    FCurIDCASE.clear();
+    curIdcase_.clear();
   }
   CheckPersonRules(block);
 }
@@ -343,21 +343,21 @@ void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::ve
 
 void TFlkZorn200::startCase(xml::Node child) {
   const std::string_view name = child.name();
-  const bool legacy = FSchetPeriod < kCurrentFormatFrom;
+  const bool legacy = schetPeriod_ < kCurrentFormatFrom;
   if (!((name == "SLUCH" && legacy) || (name == "Z_SL" && !legacy))) {
     return;
   }
   const std::string idsp = xml::readString(child, "IDSP", "0");
-  const xml::Node schet = xml::rootElement(*FXml).child("SCHET");
-  const bool ispr = FReesterFlags.contains(TReesterFlag::rfIsprSchet);
-  FIsSluchPDF = FFileType == fkHFromSmo &&
-                (idsp == "26" || idsp == "27" || (idsp == "12" && FCODE_MO == "070616"));
-  if (FIsSluchPDF && ispr) {
-    FIsSluchPDF = !xml::readString(schet, "SUMMAV_PDF").empty();
+  const xml::Node schet = xml::rootElement(*xml_).child("SCHET");
+  const bool ispr = reesterFlags_.contains(TReesterFlag::rfIsprSchet);
+  isSluchPdf_ = fileType_ == fkHFromSmo &&
+                (idsp == "26" || idsp == "27" || (idsp == "12" && codeMo_ == "070616"));
+  if (isSluchPdf_ && ispr) {
+    isSluchPdf_ = !xml::readString(schet, "SUMMAV_PDF").empty();
   }
-  FIsSluchSmp = FFileType == fkHFromSmo && idsp == "35";
-  if (FIsSluchSmp && ispr) {
-    FIsSluchSmp = !xml::readString(schet, "SUMMAV_SMP").empty();
+  isSluchSmp_ = fileType_ == fkHFromSmo && idsp == "35";
+  if (isSluchSmp_ && ispr) {
+    isSluchSmp_ = !xml::readString(schet, "SUMMAV_SMP").empty();
   }
 }
 
@@ -375,7 +375,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   if (!child) {
     return;
   }
-  FCurrentNode = child;
+  currentNode_ = child;
   const int index = table.find(child.name());
   if (index < 0) {
     AddError("Нарушение регламентированной структуры файла. Непредвиденный элемент",
@@ -383,10 +383,10 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
     return;
   }
   const logic::ElementRow& row = table.rows()[static_cast<std::size_t>(index)];
-  FIS_SLUCH_OTK = false;
+  isSluchOtk_ = false;
   startCase(child);
-  if (isInsurerKind(FFileType)) {
-    FIS_SLUCH_OTK = CaseHasSanctions(child);
+  if (isInsurerKind(fileType_)) {
+    isSluchOtk_ = CaseHasSanctions(child);
   }
   try {
     if (row.TYPE == logic::vkBlock) {
@@ -401,7 +401,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   try {
     if (row.TYPE == logic::vkBlock) {
       // A cancelled walk leaves blocks unread; their rules would judge what was never walked.
-      if (!FIsBreak) {
+      if (!isBreak_) {
         CheckBlockRules(child);
       }
     } else {
@@ -410,43 +410,43 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   } catch (const std::exception&) {
     AddError("Ошибка обработки формата элемента", JournalCode::Format, "");
   }
-  if (FFileType == fkPersonal) {
+  if (fileType_ == fkPersonal) {
     FillPatientInfo(child);
   }
   const std::string_view name = child.name();
   const std::string_view parent = child.parent().name();
   if (name == "Z_SL" && parent == "ZAP") {
-    FCaseUSL_OK.clear();
-    FRSLT.clear();
-    FISHOD.clear();
-    FidServ.clear();
-    F_OTK_CODE.clear();
-    FIS_SLUCH_OTK = false;
-    FIS_SLUCH_OPL = false;
+    caseUslOk_.clear();
+    rslt_.clear();
+    ishod_.clear();
+    idServ_.clear();
+    otkCode_.clear();
+    isSluchOtk_ = false;
+    isSluchOpl_ = false;
   }
   if (name == "USL" && parent == "SL") {
-    FidServ.clear();
-    if (FFileType == fkDispFromMo || FFileType == fkDispFromSmo) {
+    idServ_.clear();
+    if (fileType_ == fkDispFromMo || fileType_ == fkDispFromSmo) {
       if (xml::readInteger(child, "P_OTK", 0) == 1) {
-        ++FOtkUslCount;
+        ++otkUslCount_;
       } else {
-        ++FNotOtkUslCount;
+        ++notOtkUslCount_;
       }
     }
   }
 }
 
 void TFlkZorn200::CheckElementRules(xml::Node child) {
-  if (FFileType == fkPersonal) {
-    if (FMaxDate == 0) {
-      FMaxDate = platform::now();
+  if (fileType_ == fkPersonal) {
+    if (maxDate_ == 0) {
+      maxDate_ = platform::now();
     }
     return;
   }
   if (logic::isAtPath(child, "/ZL_LIST/ZGLV/VERSION")) {
     VersionPeriodRule(child);
   }
-  if (FSchetPeriod >= kCurrentFormatFrom) {
+  if (schetPeriod_ >= kCurrentFormatFrom) {
     CheckCurrentElementRules(child);
   } else {
     CheckLegacyElementRules(child);

@@ -28,16 +28,16 @@ class TFlkZorn200 : public logic::TFlk {
               logic::TCallbFlkProgress ACallback, FlkJournal& journal);
   ~TFlkZorn200() override;
 
-  void SetReester(const std::string& value) override { FReester = value; }
-  std::string Reester() const override { return FReester; }
-  void SetLogerMode(logic::TLogerMode value) override { FLogerMode = value; }
-  logic::TLogerMode LogerMode() const override { return FLogerMode; }
-  void SetFileType(std::uint8_t value) override { FFileType = value; }
-  std::uint8_t FileType() const override { return FFileType; }
+  void SetReester(const std::string& value) override { reester_ = value; }
+  std::string Reester() const override { return reester_; }
+  void SetLogerMode(logic::TLogerMode value) override { logerMode_ = value; }
+  logic::TLogerMode LogerMode() const override { return logerMode_; }
+  void SetFileType(std::uint8_t value) override { fileType_ = value; }
+  std::uint8_t FileType() const override { return fileType_; }
   void SetCODE_MO(const std::string& value) override;
-  const std::string& CODE_MO() const override { return FCODE_MO; }
-  void SetPaused(bool value) override { FPaused = value; }
-  bool Paused() const override { return FPaused; }
+  const std::string& CODE_MO() const override { return codeMo_; }
+  void SetPaused(bool value) override { paused_ = value; }
+  bool Paused() const override { return paused_; }
   void SetPeriodVersion(platform::DateTime period) override;
   bool ExecuteFLK() override;
   std::string GetProgress() const override;
@@ -45,17 +45,17 @@ class TFlkZorn200 : public logic::TFlk {
   void AddError(const std::string& msg, base::JournalCode code,
                 const std::string& ACodest) override;
   std::string ReturnSLCheckSum(xml::Node ANode) const override;
-  bool isPersonalDataFile() const override { return FFileType == fkPersonal; }
+  bool isPersonalDataFile() const override { return fileType_ == fkPersonal; }
 
   // Walks only the account block; the check run does not use it.
   bool NodeSchetFLK();
   // Number of distinct case numbers of the last run.
-  int GetSluchCount() const { return FSluchCnt; }
-  int NumOshib() const { return FNumOshib; }
+  int GetSluchCount() const { return sluchCnt_; }
+  int NumOshib() const { return numOshib_; }
   // The medical-staff table (not owned).
-  const base::WorkTable* VTbl() const { return FVTbl; }
-  void SetVTbl(const base::WorkTable* table) { FVTbl = table; }
-  bool IsUetMO() const { return FIsUetMO; }
+  const base::WorkTable* VTbl() const { return vTbl_; }
+  void SetVTbl(const base::WorkTable* table) { vTbl_ = table; }
+  bool IsUetMO() const { return isUetMo_; }
 
  private:
   friend class LegacyElementRules;
@@ -163,67 +163,67 @@ class TFlkZorn200 : public logic::TFlk {
   void captureServiceSum(xml::Node element);
   void captureSanctionSum(xml::Node element);
 
-  std::string FReestrID;
-  const xml::Document* FXml;
-  FlkJournal& FJournal;
-  bool FIS_All_Ok = true;
-  bool FIS_SLUCH_OTK = false;
-  bool FIS_SLUCH_OPL = false;
-  std::string FCurN_ZAP;
-  std::string F_OTK_CODE;
-  std::string FCurIDCASE;
-  platform::Currency FTotalSum = 0;
-  platform::Currency FSchetSumm = 0;
-  platform::Currency FSummaP = 0;
-  platform::Currency FSummaSank1 = 0;
-  platform::Currency FSummaSank2 = 0;
-  platform::Currency FSummaSank3 = 0;
-  platform::Currency FSluchSummP = 0;
-  platform::Currency FSluchSummV = 0;
-  platform::Currency FSluchSummS = 0;
-  platform::Currency FUslSummV = 0;
-  platform::Currency FSankSumm = 0;
-  platform::Currency FSumPDF = 0;
-  platform::Currency FSumSMP = 0;
-  platform::Currency FSankSumPDF = 0;
-  platform::Currency FSankSumSMP = 0;
-  int FNumOshib = 0;
-  int FOtkUslCount = 0;
-  int FNotOtkUslCount = 0;
-  platform::DateTime FSluchStartDate = 0;
-  platform::DateTime FSluchEndDate = 0;
-  std::string FidServ;
-  std::uint8_t FFileType = 0;
-  std::unordered_set<std::int64_t> FSluch;
-  std::unordered_set<std::int64_t> FZap;
-  std::atomic<bool> FPaused{false};
-  std::string FPlat;
-  int FCurNodenum = 0;
-  int FTotalNodenum = 0;
-  int FSchetMonth = 0;
-  int FSchetYear = 0;
-  std::string FCaseUSL_OK;  // USL_OK of the current case
-  std::string FRSLT;
-  std::string FISHOD;
-  logic::TLogerMode FLogerMode = logic::TLogerMode::lmMO;
-  std::string FCODE_MO;
-  std::string FReester;
-  std::string FVidDisp;
-  int FKolDUsl = 0;
-  bool FIsSluchPDF = false;
-  bool FIsSluchSmp = false;
-  int FSluchCnt = 0;
-  bool FIsUetMO = false;
-  const base::WorkTable* FVTbl = nullptr;
+  std::string reestrId_;
+  const xml::Document* xml_;
+  FlkJournal& journal_;
+  bool isAllOk_ = true;
+  bool isSluchOtk_ = false;
+  bool isSluchOpl_ = false;
+  std::string curNZap_;
+  std::string otkCode_;
+  std::string curIdcase_;
+  platform::Currency totalSum_ = 0;
+  platform::Currency schetSumm_ = 0;
+  platform::Currency summaP_ = 0;
+  platform::Currency summaSank1_ = 0;
+  platform::Currency summaSank2_ = 0;
+  platform::Currency summaSank3_ = 0;
+  platform::Currency sluchSummP_ = 0;
+  platform::Currency sluchSummV_ = 0;
+  platform::Currency sluchSummS_ = 0;
+  platform::Currency uslSummV_ = 0;
+  platform::Currency sankSumm_ = 0;
+  platform::Currency sumPdf_ = 0;
+  platform::Currency sumSmp_ = 0;
+  platform::Currency sankSumPdf_ = 0;
+  platform::Currency sankSumSmp_ = 0;
+  int numOshib_ = 0;
+  int otkUslCount_ = 0;
+  int notOtkUslCount_ = 0;
+  platform::DateTime sluchStartDate_ = 0;
+  platform::DateTime sluchEndDate_ = 0;
+  std::string idServ_;
+  std::uint8_t fileType_ = 0;
+  std::unordered_set<std::int64_t> sluch_;
+  std::unordered_set<std::int64_t> zap_;
+  std::atomic<bool> paused_{false};
+  std::string plat_;
+  int curNodenum_ = 0;
+  int totalNodenum_ = 0;
+  int schetMonth_ = 0;
+  int schetYear_ = 0;
+  std::string caseUslOk_;  // USL_OK of the current case
+  std::string rslt_;
+  std::string ishod_;
+  logic::TLogerMode logerMode_ = logic::TLogerMode::lmMO;
+  std::string codeMo_;
+  std::string reester_;
+  std::string vidDisp_;
+  int kolDUsl_ = 0;
+  bool isSluchPdf_ = false;
+  bool isSluchSmp_ = false;
+  int sluchCnt_ = 0;
+  bool isUetMo_ = false;
+  const base::WorkTable* vTbl_ = nullptr;
   // Doctors of the staff table, gathered at the first doctor code of the file.
   std::optional<std::unordered_set<std::string>> staffIds_;
 
   // Element tables per state and block, built once; tables of an earlier state stay alive while
   // blocks opened under it are still being walked.
-  std::vector<std::unique_ptr<TableCache>> FTableCaches;
+  std::vector<std::unique_ptr<TableCache>> tableCaches_;
   // One row counter set per open block depth, reused from block to block.
-  std::deque<std::vector<int>> FCounterPool;
-  std::size_t FDepth = 0;
+  std::deque<std::vector<int>> counterPool_;
+  std::size_t depth_ = 0;
 };
 
 }  // namespace flk::zorn200

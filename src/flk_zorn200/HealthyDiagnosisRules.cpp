@@ -23,7 +23,7 @@ void TFlkZorn200::healthyDiagnosisRules(xml::Node element) {
   if (diagnosis == "Z00.0") {
     static constexpr std::array<std::string_view, 4> kAdultExaminations = {"ДВ4", "ОПВ", "ДР1",
                                                                            "ДР2"};
-    if (std::find(kAdultExaminations.begin(), kAdultExaminations.end(), FVidDisp) ==
+    if (std::find(kAdultExaminations.begin(), kAdultExaminations.end(), vidDisp_) ==
         kAdultExaminations.end()) {
       AddError(
           "Диагноз Z00.0 допустим только при проведении диспансеризации и профилактических "
@@ -32,7 +32,7 @@ void TFlkZorn200::healthyDiagnosisRules(xml::Node element) {
     }
     return;
   }
-  const int age = logic::AgeInYears(FPatInfo.DR, logic::StrToDate(xml::readString(sl, "DATE_1")));
+  const int age = logic::AgeInYears(patInfo_.DR, logic::StrToDate(xml::readString(sl, "DATE_1")));
   if (diagnosis == "Z00.1" &&
       (age > 0 || (!dispensary && (xml::readString(sl, "P_CEL") != "2.5" ||
                                    !hasFlag(TReesterFlag::rfReesterSchet))))) {

@@ -94,7 +94,7 @@ class LegacyElementRules {
   bool inBook(std::string_view book, const std::string& key) const {
     return flk_.CodeInNsi(book, key);
   }
-  bool sanctioned() const { return flk_.FIS_SLUCH_OTK; }
+  bool sanctioned() const { return flk_.isSluchOtk_; }
   int patientSex(xml::Node element) const;
 
   void patientKnown(xml::Node element) const;
@@ -232,17 +232,17 @@ void LegacyElementRules::patientKnown(xml::Node element) const {
 }
 
 void LegacyElementRules::paidSign(xml::Node element) const {
-  if (isInsurerKind(flk_.FFileType)) {
-    flk_.FIS_SLUCH_OPL = xml::text(element) == "1";
+  if (isInsurerKind(flk_.fileType_)) {
+    flk_.isSluchOpl_ = xml::text(element) == "1";
   }
 }
 
 void LegacyElementRules::insurerOfPatient(xml::Node element) const {
   const std::string value(platform::trimmed(xml::text(element)));
-  if (flk_.FPlat.empty() || value == flk_.FPlat) {
+  if (flk_.plat_.empty() || value == flk_.plat_) {
     return;
   }
-  report("Код СМО у пациента " + value + " не совпадает с кодом плательщика " + flk_.FPlat +
+  report("Код СМО у пациента " + value + " не совпадает с кодом плательщика " + flk_.plat_ +
          (sanctioned() ? ". По случаю имеются санкции. " : " ") + "(см. SCHET->PLAT,PACIENT->SMO)");
 }
 
@@ -263,9 +263,9 @@ void LegacyElementRules::sanctionsWithoutSank(xml::Node element) const {
 }
 
 void LegacyElementRules::resultAgainstConditions(xml::Node) const {
-  const std::string& conditions = flk_.FCaseUSL_OK;
-  const std::string& result = flk_.FRSLT;
-  if (flk_.FFileType == fkDispFromMo || flk_.FFileType == fkDispFromSmo || conditions.empty() ||
+  const std::string& conditions = flk_.caseUslOk_;
+  const std::string& result = flk_.rslt_;
+  if (flk_.fileType_ == fkDispFromMo || flk_.fileType_ == fkDispFromSmo || conditions.empty() ||
       result.empty() || result.starts_with(conditions)) {
     return;
   }
@@ -274,9 +274,9 @@ void LegacyElementRules::resultAgainstConditions(xml::Node) const {
 }
 
 void LegacyElementRules::outcomeAgainstConditions(xml::Node) const {
-  const std::string& conditions = flk_.FCaseUSL_OK;
-  const std::string& outcome = flk_.FISHOD;
-  if (flk_.FFileType == fkDispFromMo || flk_.FFileType == fkDispFromSmo || conditions.empty() ||
+  const std::string& conditions = flk_.caseUslOk_;
+  const std::string& outcome = flk_.ishod_;
+  if (flk_.fileType_ == fkDispFromMo || flk_.fileType_ == fkDispFromSmo || conditions.empty() ||
       outcome.empty() || outcome.starts_with(conditions)) {
     return;
   }
@@ -285,9 +285,9 @@ void LegacyElementRules::outcomeAgainstConditions(xml::Node) const {
 }
 
 void LegacyElementRules::zeroBilling(xml::Node element) const {
-  const bool kind = flk_.FFileType == fkHFromMo || flk_.FFileType == fkHFromSmo;
+  const bool kind = flk_.fileType_ == fkHFromMo || flk_.fileType_ == fkHFromSmo;
   const double sum = logic::ToFloat(xml::text(element));
-  if (kind && flk_.FIsSluchPDF && sum != 0) {
+  if (kind && flk_.isSluchPdf_ && sum != 0) {
     report("В случаях с ПДФ и СМП выставленная сумма должна быть нулевой. Выставленная сумма " +
            twoDecimals(sum) + " , IDSP=" + text(element.parent(), "IDSP") + " ");
   }
@@ -295,7 +295,7 @@ void LegacyElementRules::zeroBilling(xml::Node element) const {
 
 void LegacyElementRules::zeroSum(xml::Node element) const {
   const double sum = logic::ToFloat(text(element.parent(), "SUMV"));
-  if (flk_.FFileType == fkHFromSmo && sum == 0 && !flk_.FIsSluchPDF && !flk_.FIsSluchSmp &&
+  if (flk_.fileType_ == fkHFromSmo && sum == 0 && !flk_.isSluchPdf_ && !flk_.isSluchSmp_ &&
       !flk_.hasFlag(TReesterFlag::rfIsprSchet)) {
     report(
         "Нулевая сумма у случая может быть только для ПДФ и СМП (IDSP=26,27 и 35). Текущая сумма " +
@@ -406,9 +406,9 @@ void LegacyElementRules::dispensaryService(xml::Node element) const {
   if (!flk_.hasFlag(TReesterFlag::rfDispSchet) || !code.starts_with('D')) {
     return;
   }
-  ++flk_.FKolDUsl;
-  if (!flk_.isDisabled(TDisabledCheck::dsDispUsl) && !inBook("T004", flk_.FVidDisp + "," + code)) {
-    report("Услуга " + code + " не соответствует виду диспансеризации " + flk_.FVidDisp +
+  ++flk_.kolDUsl_;
+  if (!flk_.isDisabled(TDisabledCheck::dsDispUsl) && !inBook("T004", flk_.vidDisp_ + "," + code)) {
+    report("Услуга " + code + " не соответствует виду диспансеризации " + flk_.vidDisp_ +
            " (SLUCH->VID_HMP, SLUCH->PROFIL)");
   }
 }

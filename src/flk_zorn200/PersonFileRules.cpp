@@ -19,10 +19,10 @@ constexpr platform::DateTime kPatronymicSexFrom = logic::dateOf(2018, 1, 1);
 }  // namespace
 
 void TFlkZorn200::CheckPersonRules(xml::Node block) {
-  if (FFileType != fkPersonal || std::string_view(block.name()) != "PERS") {
+  if (fileType_ != fkPersonal || std::string_view(block.name()) != "PERS") {
     return;
   }
-  const logic::TPatInfo& p = FPatInfo;
+  const logic::TPatInfo& p = patInfo_;
   const std::string suffix = ". ID_PAC = " + p.id_pac;
   const std::string date = platform::formatShortDate(p.DR);
   const platform::DateParts born = platform::decodeDate(p.DR);
@@ -63,10 +63,10 @@ void TFlkZorn200::CheckPersonRules(xml::Node block) {
   if (p.fam.empty() && !p.is_in_dost("2")) {
     report("Отсутствует фамилия, однако особый случай \"Отсутствует фамилия\" не указан" + suffix);
   }
-  if (p.DR > FMaxDate) {
+  if (p.DR > maxDate_) {
     report("Ошибочная дата рождения" + suffix);
   }
-  if (FSchetPeriod >= kPatronymicSexFrom) {
+  if (schetPeriod_ >= kPatronymicSexFrom) {
     const auto sex = [&](std::string_view name) {
       return static_cast<int>(xml::readInteger(block, name, 0));
     };
@@ -82,11 +82,11 @@ void TFlkZorn200::CheckPersonRules(xml::Node block) {
   }
   for (xml::Node child = block.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element) {
-      FCurrentNode = child;
+      currentNode_ = child;
       PersonRules(child);
     }
   }
-  FCurrentNode = block;
+  currentNode_ = block;
 }
 
 }  // namespace flk::zorn200

@@ -29,17 +29,17 @@ std::string fixedTwo(double value) {
 void TFlkZorn200::patientCaseNumber(xml::Node element) {
   const xml::Node zap = element.parent().parent();
   if (std::string_view(zap.name()) == "ZAP") {
-    FCurIDCASE = xml::readString(zap.child("Z_SL"), "IDCASE");
+    curIdcase_ = xml::readString(zap.child("Z_SL"), "IDCASE");
   }
 }
 
 void TFlkZorn200::patientInPersonalFile(xml::Node element) {
   const std::string id = xml::text(element);
   LoadPatientInfo(id);
-  if (FLTable != nullptr && FLTable->find(id)) {
+  if (lTable_ != nullptr && lTable_->find(id)) {
     return;
   }
-  const std::string sanctions = FIS_SLUCH_OTK ? " По случаю имеются санкции." : "";
+  const std::string sanctions = isSluchOtk_ ? " По случаю имеются санкции." : "";
   AddError("Идентификатор пациента " + id + " не найден в файле персональных данных." + sanctions +
                " (см. PACIENT->ID_PAC, PERS->ID_PAC)",
            JournalCode::Logic, "");
@@ -47,19 +47,19 @@ void TFlkZorn200::patientInPersonalFile(xml::Node element) {
 
 void TFlkZorn200::patientInsurerRule(xml::Node element) {
   const std::string smo(platform::trimmed(xml::text(element)));
-  if (FPlat.empty() || smo == FPlat) {
+  if (plat_.empty() || smo == plat_) {
     return;
   }
-  const std::string sanctions = FIS_SLUCH_OTK ? ". По случаю имеются санкции." : "";
-  AddError("Код СМО у пациента " + smo + " не совпадает с кодом плательщика " + FPlat + sanctions +
+  const std::string sanctions = isSluchOtk_ ? ". По случаю имеются санкции." : "";
+  AddError("Код СМО у пациента " + smo + " не совпадает с кодом плательщика " + plat_ + sanctions +
                " (см. SCHET->PLAT,PACIENT->SMO)",
            JournalCode::Logic, "");
 }
 
 void TFlkZorn200::fileNameRule(xml::Node element) {
   const std::string value = xml::text(element);
-  if (value != FFileName) {
-    AddError("Содержимое поля FILENAME: " + value + " не соответствует имени файла: " + FFileName,
+  if (value != fileName_) {
+    AddError("Содержимое поля FILENAME: " + value + " не соответствует имени файла: " + fileName_,
              JournalCode::Logic, "");
   }
 }
@@ -78,15 +78,15 @@ void TFlkZorn200::sanctionTotalRule(xml::Node element) {
 }
 
 void TFlkZorn200::resultConditionsRule(xml::Node) {
-  if (!FCaseUSL_OK.empty() && !FRSLT.empty() && !FRSLT.starts_with(FCaseUSL_OK)) {
-    AddError("Условия оказания МП " + FCaseUSL_OK + " не соответствуют результату обращения " +
-                 FRSLT + " (см. SLUCH->USL_OK, SLUCH->RSLT)",
+  if (!caseUslOk_.empty() && !rslt_.empty() && !rslt_.starts_with(caseUslOk_)) {
+    AddError("Условия оказания МП " + caseUslOk_ + " не соответствуют результату обращения " +
+                 rslt_ + " (см. SLUCH->USL_OK, SLUCH->RSLT)",
              JournalCode::Logic, "");
   }
 }
 
 void TFlkZorn200::perCapitaSumRule(xml::Node element) {
-  if (!FIsSluchPDF) {
+  if (!isSluchPdf_) {
     return;
   }
   const double sum = logic::ToFloat(xml::text(element));

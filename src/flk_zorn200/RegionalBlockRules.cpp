@@ -26,7 +26,7 @@ void TFlkZorn200::DiseaseCharacterRule(xml::Node sl) {
   const xml::Node zsl = sl.parent();
   const long long uslOk = xml::readInteger(zsl, "USL_OK");
   const std::string ds1 = xml::readString(sl, "DS1");
-  if (FVersion > 310 && uslOk != 4 && !ds1.starts_with('Z') &&
+  if (version_ > 310 && uslOk != 4 && !ds1.starts_with('Z') &&
       !hasFlag(TReesterFlag::rfDispSchet) && !xml::nodeByName(sl, "C_ZAB")) {
     AddError("В случае не указан характер заболевания. Условия оказания " + std::to_string(uslOk) +
                  ". Основной диагноз " + ds1,
@@ -42,7 +42,7 @@ void TFlkZorn200::LicenceRule(xml::Node sl) {
   const std::string profil = xml::readString(sl, "PROFIL");
   const std::string uslOk = xml::readString(zsl, "USL_OK");
   const std::string vidpom = xml::readString(zsl, "VIDPOM");
-  if (!CodeInNsi("K008", FCODE_MO + "," + profil + "," + uslOk + "," + vidpom)) {
+  if (!CodeInNsi("K008", codeMo_ + "," + profil + "," + uslOk + "," + vidpom)) {
     AddError("Отсутствует лицензия на оказание помощи по профилю " + profil +
                  " для условий оказания " + uslOk + " и виду МП " + vidpom + " в случае " +
                  xml::readString(zsl, "IDCASE"),
@@ -54,7 +54,7 @@ void TFlkZorn200::AppealServicesRule(xml::Node sl) {
   int appeals = 0;
   for (const xml::Node usl : sl.children("USL")) {
     const nsi::PNsiRecord entry =
-        FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("V001", xml::readString(usl, "CODE_USL"));
+        nsiPak_ == nullptr ? nullptr : nsiPak_->GetNSIRec("V001", xml::readString(usl, "CODE_USL"));
     if (entry != nullptr && entry->TypeUsl == kAppealServiceType) {
       ++appeals;
     }
@@ -88,7 +88,7 @@ void TFlkZorn200::RepeatedServicesRule(xml::Node sl) {
 }
 
 void TFlkZorn200::OncoCaseRestrictionRule(xml::Node onkSl) {
-  if (FVersion <= 310) {
+  if (version_ <= 310) {
     return;
   }
   const xml::Node sl = onkSl.parent();

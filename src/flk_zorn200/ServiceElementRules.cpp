@@ -33,7 +33,7 @@ constexpr int kMinRehabilitationDays = 10;
 
 void TFlkZorn200::dispensaryServiceGoalRule(xml::Node element) {
   const std::string code = xml::text(element);
-  const nsi::TNsiRecord* entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("V001", code);
+  const nsi::TNsiRecord* entry = nsiPak_ == nullptr ? nullptr : nsiPak_->GetNSIRec("V001", code);
   if (entry != nullptr && entry->TypeUsl == 50 && CodeInNsi("V001", code) &&
       xml::readString(element.parent().parent(), "P_CEL") != "1.3") {
     AddError("Для услуги \"" + code +
@@ -142,10 +142,10 @@ void TFlkZorn200::mobileBrigadeRule(xml::Node element) {
 void TFlkZorn200::staffRule(xml::Node element) {
   if (!staffIds_) {
     staffIds_.emplace();
-    if (FVTbl != nullptr) {
-      const int column = FVTbl->columnIndex("ID_MED_R");
-      for (std::size_t row = 0; column >= 0 && row < FVTbl->rowCount(); ++row) {
-        staffIds_->insert(FVTbl->cell(row, column));
+    if (vTbl_ != nullptr) {
+      const int column = vTbl_->columnIndex("ID_MED_R");
+      for (std::size_t row = 0; column >= 0 && row < vTbl_->rowCount(); ++row) {
+        staffIds_->insert(vTbl_->cell(row, column));
       }
     }
   }
@@ -156,7 +156,7 @@ void TFlkZorn200::staffRule(xml::Node element) {
 }
 
 void TFlkZorn200::adultAgeRule(xml::Node element) {
-  if (logic::AgeInYears(FPatInfo.DR, logic::StrToDate(xml::text(element))) > 17) {
+  if (logic::AgeInYears(patInfo_.DR, logic::StrToDate(xml::text(element))) > 17) {
     AddError("Возраст пациента на дату окончания случая больше или равен 18 годам",
              JournalCode::Logic, "003F.09.0200");
   }

@@ -126,7 +126,7 @@ bool dateForm(const std::string& text) {
 }  // namespace
 
 std::string TFlkZorn200::personalSuffix() const {
-  return FFileType == fkPersonal ? " ID_PAC = " + FPatInfo.id_pac : std::string();
+  return fileType_ == fkPersonal ? " ID_PAC = " + patInfo_.id_pac : std::string();
 }
 
 void TFlkZorn200::CheckValue(xml::Node element, const logic::ElementRow& row) {
@@ -185,7 +185,7 @@ void TFlkZorn200::CheckText(xml::Node element, const logic::ElementRow& row) {
 void TFlkZorn200::reportNotInBook(const std::string& code, std::string_view book) {
   const std::string message = "Значение " + code + " не найдено в актуальном справочнике " +
                               std::string(book) +
-                              (FIS_SLUCH_OTK ? ". По случаю имеются санкции." : ".");
+                              (isSluchOtk_ ? ". По случаю имеются санкции." : ".");
   AddError(message + personalSuffix(), JournalCode::Logic, "");
 }
 
@@ -209,7 +209,7 @@ void TFlkZorn200::CheckTextCode(xml::Node element, const logic::ElementRow& row)
 
 void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) {
   const std::string text = withDecimalComma(xml::text(element));
-  const bool negativeAllowed = FPatInfo.pr_nov == "3";
+  const bool negativeAllowed = patInfo_.pr_nov == "3";
   const std::optional<double> converted = decimalValue(text);
   const double value = converted.value_or(0.0);
   const bool valid = !platform::trimmed(text).empty() && converted &&
@@ -218,7 +218,7 @@ void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) 
   if (valid) {
     return;
   }
-  const std::string suffix = FFileType == fkPersonal ? "ID_PAC = " + FPatInfo.id_pac : "";
+  const std::string suffix = fileType_ == fkPersonal ? "ID_PAC = " + patInfo_.id_pac : "";
   if (!converted) {
     AddError(kFormat + suffix, JournalCode::Format, "");
   }
@@ -231,7 +231,7 @@ void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) 
     }
     AddError(kFormat + detail + suffix, JournalCode::Format, "");
   } else {
-    AddError("Отрицательное значение" + suffix + " PR_NOV=" + FPatInfo.pr_nov, JournalCode::Format,
+    AddError("Отрицательное значение" + suffix + " PR_NOV=" + patInfo_.pr_nov, JournalCode::Format,
              "");
   }
 }
@@ -243,26 +243,26 @@ void TFlkZorn200::CheckDate(xml::Node element) {
     return;
   }
   const auto date = platform::parseIsoDate(text);
-  if (!date || (FMaxDate != 0 && *date > FMaxDate)) {
+  if (!date || (maxDate_ != 0 && *date > maxDate_)) {
     AddError("Выход за границы даты реестра" + personalSuffix(), JournalCode::Logic, "");
     return;
   }
-  if (FFileType == fkPersonal) {
+  if (fileType_ == fkPersonal) {
     return;
   }
   const std::string_view name = element.name();
   const auto outOfPeriod = [this] {
-    AddError("Выход за границы отчетного периода " + platform::monthYearText(FSchetPeriod),
+    AddError("Выход за границы отчетного периода " + platform::monthYearText(schetPeriod_),
              JournalCode::Logic, "");
   };
-  if (FPatInfo.pr_nov == "0" && name == "DATE_2" && *date < FSchetPeriod &&
+  if (patInfo_.pr_nov == "0" && name == "DATE_2" && *date < schetPeriod_ &&
       !(*date >= dateOf(2017, 12, 21) && *date <= dateOf(2017, 12, 31))) {
     outOfPeriod();
     return;
   }
   const bool caseOrServiceDate =
       name == "DATE_1" || name == "DATE_2" || name == "DATE_IN" || name == "DATE_OUT";
-  if (caseOrServiceDate && *date > platform::endOfMonth(FSchetPeriod)) {
+  if (caseOrServiceDate && *date > platform::endOfMonth(schetPeriod_)) {
     outOfPeriod();
     return;
   }
@@ -275,9 +275,9 @@ void TFlkZorn200::CheckDate(xml::Node element) {
 void TFlkZorn200::CheckServiceDates(xml::Node element, platform::DateTime date) {
   const xml::Node service = element.parent();
   const std::string code = xml::readString(service, "CODE_USL");
-  const nsi::PNsiRecord entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("V001", code);
+  const nsi::PNsiRecord entry = nsiPak_ == nullptr ? nullptr : nsiPak_->GetNSIRec("V001", code);
   // V001 is checked by date: a code not valid at the account period is not in it.
-  if (entry == nullptr || entry->IS_IGNORE_FLK_DATES || !FNsiPak->isCodeInNsi("V001", code)) {
+  if (entry == nullptr || entry->IS_IGNORE_FLK_DATES || !nsiPak_->isCodeInNsi("V001", code)) {
     return;
   }
   const auto dateOr = [](xml::Node owner, const char* name, platform::DateTime absent) {
@@ -312,8 +312,8 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
     AddError("Нарушение формата данных T(10)", JournalCode::Format, "");
     return;
   }
-  const nsi::PNsiRecord entry = FNsiPak == nullptr ? nullptr : FNsiPak->GetNSIRec("M001", code);
-  const bool validAtPeriod = entry != nullptr && nsi::IsDateInPeriods(*entry, FSchetPeriod);
+  const nsi::PNsiRecord entry = nsiPak_ == nullptr ? nullptr : nsiPak_->GetNSIRec("M001", code);
+  const bool validAtPeriod = entry != nullptr && nsi::IsDateInPeriods(*entry, schetPeriod_);
   if (!validAtPeriod) {
     AddError("Значение " + code + " не найдено в справочнике M001.", JournalCode::Logic, "");
   }
@@ -331,8 +331,8 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
   }
   if (validAtPeriod || payment == 33 || payment == 43) {
     if (!kDiagnosisForm.search(code)) {
-      AddError(FIS_SLUCH_OTK ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
-                             : "Диагноз " + code + " указан с ошибками.",
+      AddError(isSluchOtk_ ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
+                           : "Диагноз " + code + " указан с ошибками.",
                JournalCode::Logic, "");
     }
   } else {

@@ -19,7 +19,7 @@ bool rowApplies(const FormatRow& row, const FormatContext& context) {
 }
 
 bool rowRequired(const FormatRow& row, const FormatContext& context) {
-  switch (row.FLDREC) {
+  switch (row.ldrec_) {
     case Required::No:
       return false;
     case Required::Yes:
@@ -40,7 +40,7 @@ void BlockFormatTable::begin(std::span<const FormatRow> rows, const FormatContex
     return;
   }
   for (Row& row : rows_) {
-    row.FINDED = 0;
+    row.inded_ = 0;
   }
 }
 

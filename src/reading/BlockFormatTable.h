@@ -22,14 +22,14 @@ struct FormatContext {
 };
 
 // The format table of one block kind: the rows that apply in the current context, each with the
-// count of its element in the block instance being read (FINDED). Rows are chosen again only when
+// count of its element in the block instance being read (inded_). Rows are chosen again only when
 // the context changes; every block instance just resets the counts.
 class BlockFormatTable {
  public:
   struct Row {
     const FormatRow* format = nullptr;
-    bool FLDREC = false;
-    int FINDED = 0;
+    bool ldrec_ = false;
+    int inded_ = 0;
   };
 
   // Prepares the table for a new block instance.

@@ -17,7 +17,7 @@ constexpr int k20170601 = 20170601;
 constexpr int k20180701 = 20180701;
 constexpr int k20180901 = 20180901;
 
-// NAME, TYPE, MAXLEN, MAXVAL, SPRAV, SPRAVKEY, MULT, FLDREC, presence, since
+// NAME, TYPE, MAXLEN, MAXVAL, SPRAV, SPRAVKEY, MULT, ldrec_, presence, since
 constexpr FormatRow kSchet[] = {
     {"CODE", T::Text, 10, 0, "", "", false, R::Yes},
     {"CODE_MO", T::TextCode, 6, 0, "tblF003", "MCOD", false, R::Yes},

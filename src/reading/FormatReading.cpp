@@ -84,7 +84,7 @@ void FormatReading::chekValue(const std::string& nodNam, const std::string& nodV
     report(std::string(kWrongFormat) + nodNam, JournalCode::Format);
     return;
   }
-  ++row->FINDED;
+  ++row->inded_;
   try {
     captureElement(nodNam, nodVal);
   } catch (const std::exception&) {
@@ -94,13 +94,13 @@ void FormatReading::chekValue(const std::string& nodNam, const std::string& nodV
 
 void FormatReading::checkFLDREC(const BlockFormatTable& classif) {
   for (const BlockFormatTable::Row& row : classif.rows()) {
-    if (!row.FLDREC) {
+    if (!row.ldrec_) {
       continue;
     }
     const std::string name(row.format->NAME);
-    if (row.FINDED < 1) {
+    if (row.inded_ < 1) {
       report("Отсутствует обязательное поле " + name, JournalCode::ElementCount);
-    } else if (!row.format->MULT && row.FINDED > 1) {
+    } else if (!row.format->MULT && row.inded_ > 1) {
       report("Элемент  " + name + " найден в блоке несколько раз", JournalCode::ElementCount);
     }
   }

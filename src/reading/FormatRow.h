@@ -30,7 +30,7 @@ enum class Presence : std::uint8_t {
   PeriodFromZArchive,  // period on or after `since` and an archive whose name begins with "Z"
 };
 
-// When a present row is required (the FLDREC column).
+// When a present row is required (the ldrec_ column).
 enum class Required : std::uint8_t {
   No,
   Yes,
@@ -48,7 +48,7 @@ struct FormatRow {
   std::string_view SPRAV;     // reference table, e.g. "tblF003"
   std::string_view SPRAVKEY;  // its key column, e.g. "MCOD"
   bool MULT = false;
-  Required FLDREC = Required::No;
+  Required ldrec_ = Required::No;
   Presence presence = Presence::Always;
   int since = 0;  // yyyymmdd for the period-bound presences
 };

@@ -41,7 +41,7 @@ inline std::unique_ptr<nsi::TNsiPak> oncologyBooks() {
 // A recording logical control that reads the oncology books.
 class OncologyFlk : public RecordingFlk {
  public:
-  explicit OncologyFlk(nsi::TNsiPak* books) { FNsiPak = books; }
+  explicit OncologyFlk(nsi::TNsiPak* books) { nsiPak_ = books; }
 };
 
 // One planted change of a fixture: a new text, or removal when the text is kRemove. A path

@@ -18,7 +18,7 @@ bool required(BlockKind kind, const char* name, const FormatContext& context) {
   BlockFormatTable table;
   table.begin(blockFormatRows(kind), context);
   const auto* row = table.find(name);
-  return row != nullptr && row->FLDREC;
+  return row != nullptr && row->ldrec_;
 }
 
 TEST(BlockFormatTable, RowsFollowTheRegistryPeriod) {
@@ -56,9 +56,9 @@ TEST(BlockFormatTable, EveryBlockInstanceStartsWithZeroCounts) {
   BlockFormatTable table;
   const FormatContext context{.period = 20250101};
   table.begin(blockFormatRows(BlockKind::NAZ), context);
-  table.find("NAZ_N")->FINDED = 2;
+  table.find("NAZ_N")->inded_ = 2;
   table.begin(blockFormatRows(BlockKind::NAZ), context);
-  EXPECT_EQ(table.find("NAZ_N")->FINDED, 0);
+  EXPECT_EQ(table.find("NAZ_N")->inded_, 0);
   EXPECT_EQ(table.find("naz_n"), nullptr);  // names compare with letter case
 }
 
