@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Version.h"
+#include "WindowProgram.h"
 #include "Wiring.h"
 #include "platform/ProgramFolder.h"
 #include "shell/ConsoleCheck.h"
@@ -35,8 +36,5 @@ int main(int argc, char** argv) {
   if (flk::shell::hasConsoleSwitch(arguments)) {
     return runConsole(arguments);
   }
-  std::cerr << "Оконный режим в этой сборке недоступен. Запуск проверки из консоли: flk "
-               "<архив> /cons"
-            << std::endl;
-  return 2;
+  return flk::app::runWindow(argc, argv, arguments);
 }

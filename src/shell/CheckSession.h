@@ -72,6 +72,8 @@ class CheckSession : public base::RunContext, public base::RunHooks {
 
  private:
   void resetRunState();
+  // The window's offer of the printed protocol after a run without findings.
+  void offerReport();
   void recordNodelessError(const std::string& text, base::JournalCode code);
 
   base::CheckHost& host_;
