@@ -21,6 +21,7 @@ WindowProgram::~WindowProgram() {
 bool WindowProgram::start(const std::vector<std::string>& arguments) {
   gui::SplashWindow splash;
   splash.show();
+  QApplication::setApplicationName("Проверка реестра");
   QApplication::processEvents();
   session_.startup.loadReferenceData = [this, &splash](base::RunContext& run) {
     nsi::ReferenceLoadUi ui;
@@ -54,7 +55,6 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
 
 int runWindow(int argc, char** argv, const std::vector<std::string>& arguments) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName("Проверка реестра");
   QApplication::setWindowIcon(QIcon(":/flk/flk.png"));
   WindowProgram program(platform::programFolder());
   if (!program.start(arguments)) {

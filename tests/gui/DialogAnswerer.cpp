@@ -1,11 +1,14 @@
 #include "DialogAnswerer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace flk::test {
 namespace {
+
+constexpr qint64 kUnexpectedDialogMs = 3000;
 
 std::function<bool(QWidget*)> pressButton(std::vector<std::string>& messages,
                                           QMessageBox::StandardButton button) {
@@ -50,7 +53,7 @@ void DialogAnswerer::chooseFile(const QString& path, int filter) {
       dialog->selectNameFilter(dialog->nameFilters().value(filter));
     }
     dialog->selectFile(path);
-    dialog->accept();
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     return true;
   });
 }
@@ -68,8 +71,22 @@ void DialogAnswerer::cancelFileDialog() {
 
 void DialogAnswerer::poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal != nullptr && !answers_.empty() && modal->isVisible() && answers_.front()(modal)) {
+  if (modal == nullptr || !modal->isVisible()) {
+    unexpectedSince_.invalidate();
+    return;
+  }
+  if (!answers_.empty() && answers_.front()(modal)) {
     answers_.pop_front();
+    return;
+  }
+  // A dialog nobody expected is closed after a while, so that the test fails instead of hanging.
+  if (!unexpectedSince_.isValid()) {
+    unexpectedSince_.start();
+  } else if (unexpectedSince_.elapsed() > kUnexpectedDialogMs) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    unexpected.push_back((modal->windowTitle() + "|" + (box ? box->text() : QString())).toStdString());
+    QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    unexpectedSince_.invalidate();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -32,12 +33,15 @@ class DialogAnswerer : public QObject {
   bool done() const { return answers_.empty(); }
   // "caption|text" of every message box answered.
   std::vector<std::string> messages;
+  // "caption|text" of the dialogs that came unasked and were closed.
+  std::vector<std::string> unexpected;
 
  private:
   void poll();
 
   QTimer timer_;
   std::deque<std::function<bool(QWidget*)>> answers_;
+  QElapsedTimer unexpectedSince_;
 };
 
 }  // namespace flk::test

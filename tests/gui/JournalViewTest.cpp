@@ -10,17 +10,6 @@
 namespace flk::test {
 namespace {
 
-using JournalViewTest = WindowTest;
-
-// A check whose journal holds rows of several codes.
-void checkFaultyArchive(WindowTest& test, gui::MainWindow& window,
-                        const std::filesystem::path& archive) {
-  window.BeginCheck(QString::fromStdString(archive.string()));
-  QTest::qWaitFor([&] { return !window.checkRunning(); }, 120000);
-  window.waitForCheck();
-  (void)test;
-}
-
 gen::RegistryOptions faultyOptions() {
   gen::RegistryOptions options;
   options.records = 40;
@@ -28,8 +17,17 @@ gen::RegistryOptions faultyOptions() {
   return options;
 }
 
+// After a check whose journal holds rows of several codes.
+class JournalViewTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    window().BeginCheck(QString::fromStdString(writeArchive(faultyOptions()).string()));
+    ASSERT_TRUE(waitForCheck());
+  }
+};
+
+
 TEST_F(JournalViewTest, CodeListCountsRowsAndFiltersTheGridByClick) {
-  checkFaultyArchive(*this, window(), writeArchive(faultyOptions()));
   std::map<std::string, int> expected;
   for (const auto& row : program().session().journal().rows()) {
     ++expected[row.colOSHIB];
@@ -50,7 +48,6 @@ TEST_F(JournalViewTest, CodeListCountsRowsAndFiltersTheGridByClick) {
 }
 
 TEST_F(JournalViewTest, FilterBoxAndSortingWorkOnEveryColumn) {
-  checkFaultyArchive(*this, window(), writeArchive(faultyOptions()));
   const int all = window().journalModel()->rowCount();
   QTest::keyClicks(window().filterBox(), "СНИЛС");
   EXPECT_GT(window().journalFilter()->rowCount(), 0);
@@ -72,7 +69,6 @@ TEST_F(JournalViewTest, FilterBoxAndSortingWorkOnEveryColumn) {
 }
 
 TEST_F(JournalViewTest, SelectedRowShowsItsElementHighlighted) {
-  checkFaultyArchive(*this, window(), writeArchive(faultyOptions()));
   const auto& rows = program().session().journal().rows();
   const auto found = std::find_if(rows.begin(), rows.end(), [](const base::JournalRow& row) {
     return row.colELNAME == "PRVS";

@@ -1,10 +1,12 @@
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 
 #include "Version.h"
@@ -102,7 +104,8 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
   // The window keeps painting the progress while the worker reads.
   ASSERT_TRUE(QTest::qWaitFor([&] { return records->value() > 100; }, 120000));
   EXPECT_TRUE(window().runPanel()->isVisible());
-  EXPECT_FALSE(window().action("openRegistry")->isEnabled());
+  EXPECT_FALSE(window().findChild<QToolBar*>("ToolBar1")->isEnabled());
+  EXPECT_FALSE(window().action("menuOpen")->isEnabled());
   QTest::mouseClick(window().runPanel()->cancelButton(), Qt::LeftButton);
   ASSERT_TRUE(waitForCheck());
   ASSERT_FALSE(journalRows().empty());
@@ -115,7 +118,7 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
 TEST_F(MainWindowTest, DroppedFileStartsACheck) {
   gen::RegistryOptions options;
   options.records = 20;
-  options.faults.insert("wrong-snils");
+  options.faults.insert("unknown-code");
   const auto archive = writeArchive(options);
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(archive.string()))});
@@ -129,7 +132,7 @@ TEST_F(MainWindowTest, DroppedFileStartsACheck) {
   EXPECT_EQ(gridRows(), journalRows());
   const auto rows = journalRows();
   EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) {
-    return row.back().find("СНИЛС") != std::string::npos;
+    return row.back().find("V021") != std::string::npos;
   }));
 }
 
@@ -183,9 +186,9 @@ TEST_F(MainWindowTest, CommandsWithoutTheirPartsAreDisabledUntilHooked) {
   EXPECT_EQ(settings, 1);
   EXPECT_EQ(sent, 1);
   window().setBatchRunning(true);
-  EXPECT_FALSE(window().action("openRegistry")->isEnabled());
+  EXPECT_FALSE(window().action("menuOpen")->isEnabled());
   window().setBatchRunning(false);
-  EXPECT_TRUE(window().action("openRegistry")->isEnabled());
+  EXPECT_TRUE(window().action("menuOpen")->isEnabled());
   window().setBatchPanel(nullptr);
   window().setHooks({});
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "gui/JournalModel.h"
 #include "gui/QueryWindow.h"
 
 namespace flk::test {

@@ -25,8 +25,11 @@ void WindowTest::TearDownTestSuite() {
 }
 
 void WindowTest::TearDown() {
+  EXPECT_TRUE(waitForCheck());
   EXPECT_TRUE(answers.done()) << "a dialog the test expected did not appear";
-  window().waitForCheck();
+  for (const auto& dialog : answers.unexpected) {
+    ADD_FAILURE() << "unexpected dialog " << dialog;
+  }
 }
 
 std::filesystem::path WindowTest::writeArchive(const gen::RegistryOptions& options) {
