@@ -11,9 +11,12 @@ bool CheckRunner::start(std::function<void()> check) {
     return false;
   }
   worker_.reset(QThread::create(std::move(check)));
-  connect(worker_.get(), &QThread::finished, this, [this] {
-    wait();
-    emit finished();
+  // The news of a worker that wait() already collected must not end a later one.
+  connect(worker_.get(), &QThread::finished, this, [this, worker = worker_.get()] {
+    if (worker_.get() == worker) {
+      wait();
+      emit finished();
+    }
   });
   worker_->start();
   return true;

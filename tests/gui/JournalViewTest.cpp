@@ -49,7 +49,7 @@ TEST_F(JournalViewTest, CodeListCountsRowsAndFiltersTheGridByClick) {
 
 TEST_F(JournalViewTest, FilterBoxAndSortingWorkOnEveryColumn) {
   const int all = window().journalModel()->rowCount();
-  QTest::keyClicks(window().filterBox(), "СНИЛС");
+  QTest::keyClicks(window().filterBox(), "V021");
   EXPECT_GT(window().journalFilter()->rowCount(), 0);
   EXPECT_LT(window().journalFilter()->rowCount(), all);
   window().filterBox()->clear();

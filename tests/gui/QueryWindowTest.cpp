@@ -1,5 +1,6 @@
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -24,10 +25,12 @@ gui::QueryWindow* openQueryWindow(gui::MainWindow& window) {
   return window.queryWindows().back().data();
 }
 
+// "Запуск" (F9) on the text.
 void runSql(gui::QueryWindow& query, const QString& sql) {
   query.editor()->setText(sql);
-  query.activateWindow();
-  QTest::keyClick(query.editor(), Qt::Key_F9);
+  QAction* start = query.findChild<QAction*>("runQuery");
+  ASSERT_EQ(start->shortcut(), QKeySequence(Qt::Key_F9));
+  start->trigger();
 }
 
 TEST_F(QueryWindowTest, TwoWindowsKeepTheirOwnResults) {
