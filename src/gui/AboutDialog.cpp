@@ -11,8 +11,8 @@ AboutDialog::AboutDialog(const QString& version, QWidget* parent) : QDialog(pare
   setObjectName("About");
   setWindowTitle("О программе");
   auto* icon = new QLabel(this);
-  icon->setPixmap(QPixmap(":/flk/flk.png").scaled(64, 64, Qt::KeepAspectRatio,
-                                                   Qt::SmoothTransformation));
+  icon->setPixmap(
+      QPixmap(":/flk/flk.png").scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   auto* title = new QLabel("Утилита ФЛК", this);
   QFont bold = title->font();
   bold.setBold(true);

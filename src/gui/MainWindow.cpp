@@ -23,8 +23,8 @@
 
 namespace flk::gui {
 
-MainWindow::MainWindow(shell::CheckSession& session, WindowHost& host,
-                       nsi::LocalDatabase& database, QString version, QWidget* parent)
+MainWindow::MainWindow(shell::CheckSession& session, WindowHost& host, nsi::LocalDatabase& database,
+                       QString version, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
       host_(host),
@@ -80,9 +80,8 @@ void MainWindow::buildActions() {
                      QStyle::SP_ArrowForward);
   openSaveSend_ = addCommand("openSaveSend", "Открыть, Сохранить и Отправить",
                              &MainWindow::OpenSaveAndSend, QStyle::SP_MediaSeekForward);
-  createReport_ =
-      addCommand("createReport", "Протокол об успешном прохождении ФЛК",
-                 &MainWindow::CreateRepBtnClick, QStyle::SP_FileDialogDetailedView);
+  createReport_ = addCommand("createReport", "Протокол об успешном прохождении ФЛК",
+                             &MainWindow::CreateRepBtnClick, QStyle::SP_FileDialogDetailedView);
   createReport_->setVisible(false);
   menuClear_ = addCommand("menuClear", "Очистить журнал", &MainWindow::ClearJournal);
   menuOpen_ = addCommand("menuOpen", "Открыть", &MainWindow::OpenRegistry);
@@ -168,8 +167,7 @@ void MainWindow::buildCentre() {
 
   runPanel_ = new RunPanel;
   runPanel_->hide();
-  connect(runPanel_->cancelButton(), &QPushButton::clicked, this,
-          &MainWindow::ButtonCancelClick);
+  connect(runPanel_->cancelButton(), &QPushButton::clicked, this, &MainWindow::ButtonCancelClick);
 
   auto* centre = new QWidget;
   auto* layout = new QVBoxLayout(centre);
@@ -209,12 +207,11 @@ void MainWindow::connectHost() {
     QApplication::restoreOverrideCursor();
   });
   connect(&host_, &WindowHost::logLineAdded, log_, &QPlainTextEdit::appendPlainText);
-  connect(&host_, &WindowHost::statusChanged, this,
-          [this](int panel, const QString& text) {
-            if (panel >= 0 && panel < static_cast<int>(status_.size())) {
-              status_[static_cast<std::size_t>(panel)]->setText(text);
-            }
-          });
+  connect(&host_, &WindowHost::statusChanged, this, [this](int panel, const QString& text) {
+    if (panel >= 0 && panel < static_cast<int>(status_.size())) {
+      status_[static_cast<std::size_t>(panel)]->setText(text);
+    }
+  });
   connect(&host_, &WindowHost::progressChanged, this, [this](int position, int maximum) {
     runPanel_->recordProgress()->setRange(0, std::max(maximum, 0));
     runPanel_->recordProgress()->setValue(std::clamp(position, 0, std::max(maximum, 0)));
@@ -311,8 +308,8 @@ void MainWindow::timerTick() {
   status_[0]->setText(QTime(0, 0).addMSecs(static_cast<int>(now)).toString("H:mm:ss"));
   const qint64 seconds = (now - sampleTime_) / 1000;
   if (seconds >= 1) {
-    const double perSecond =
-        static_cast<double>(records_ - sampleRecords_) * 1000.0 / static_cast<double>(now - sampleTime_);
+    const double perSecond = static_cast<double>(records_ - sampleRecords_) * 1000.0 /
+                             static_cast<double>(now - sampleTime_);
     status_[1]->setText(QString("%1 зап/сек").arg(std::lround(std::max(perSecond, 0.0))));
     sampleTime_ = now;
     sampleRecords_ = records_;

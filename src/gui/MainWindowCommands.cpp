@@ -129,9 +129,8 @@ void MainWindow::ClearJournal() {
 }
 
 void MainWindow::OpenRegistry() {
-  const auto chosen =
-      askFileName("Открыть реестр", dialogFilters("*.OMS|*.OMS;*.ZIP;*.oms;*.zip"), 0, nullptr,
-                  false);
+  const auto chosen = askFileName("Открыть реестр", dialogFilters("*.OMS|*.OMS;*.ZIP;*.oms;*.zip"),
+                                  0, nullptr, false);
   if (!chosen) {
     sendAfterRun_ = false;
     return;
@@ -143,8 +142,8 @@ void MainWindow::OpenRegistry() {
 void MainWindow::SaveJournal() {
   int filter = static_cast<int>(protocol::kJournalSaveDefaultFilter);
   const QStringList filters = journalSaveFilters();
-  const auto chosen = askFileName(protocol::kJournalSaveDialogTitle, filters, filter, &filter,
-                                  true);
+  const auto chosen =
+      askFileName(protocol::kJournalSaveDialogTitle, filters, filter, &filter, true);
   if (chosen && filter >= 0) {
     protocol::saveJournal(session_, chosen->toStdString(), static_cast<std::size_t>(filter),
                           registryPath_);
@@ -189,13 +188,14 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::CreateRepBtnClick() {
   int filter = static_cast<int>(protocol::kReportPdfFilter);
-  const auto chosen = askFileName(protocol::kReportSaveDialogTitle,
-                                  dialogFilters(protocol::kReportSaveFilter), filter, &filter,
-                                  true);
+  const auto chosen =
+      askFileName(protocol::kReportSaveDialogTitle, dialogFilters(protocol::kReportSaveFilter),
+                  filter, &filter, true);
   if (!chosen || filter < 0) {
     return;
   }
-  const auto target = protocol::reportTarget(chosen->toStdString(), static_cast<std::size_t>(filter));
+  const auto target =
+      protocol::reportTarget(chosen->toStdString(), static_cast<std::size_t>(filter));
   if (!target || !session_.protocols.writePrintedProtocol) {
     return;
   }

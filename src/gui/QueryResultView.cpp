@@ -47,13 +47,12 @@ FilterHeaderView::FilterHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal
 }
 
 QRect FilterHeaderView::filterButtonRect(int logicalIndex) const {
-  const int left = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex) -
-                   kFilterButtonWidth - 2;
+  const int left =
+      sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex) - kFilterButtonWidth - 2;
   return {left, 2, kFilterButtonWidth, height() - 4};
 }
 
-void FilterHeaderView::paintSection(QPainter* painter, const QRect& rect,
-                                    int logicalIndex) const {
+void FilterHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   painter->save();
   QHeaderView::paintSection(painter, rect, logicalIndex);
   painter->restore();
@@ -97,8 +96,7 @@ QueryResultView::QueryResultView(QWidget* parent)
   sortByColumn(-1, Qt::AscendingOrder);
   verticalHeader()->setVisible(true);
   verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  connect(header_, &FilterHeaderView::filterButtonClicked, this,
-          &QueryResultView::showFilterMenu);
+  connect(header_, &FilterHeaderView::filterButtonClicked, this, &QueryResultView::showFilterMenu);
   connect(header_, &QWidget::customContextMenuRequested, this, &QueryResultView::showColumnMenu);
 }
 
@@ -114,7 +112,8 @@ void QueryResultView::setResult(const nsi::MemTable& table) {
   for (std::size_t row = 0; row < table.rowCount(); ++row) {
     QList<QStandardItem*> cells;
     for (std::size_t field = 0; field < table.fieldCount(); ++field) {
-      auto* cell = new QStandardItem(QString::fromStdString(table.text(row, static_cast<int>(field))));
+      auto* cell =
+          new QStandardItem(QString::fromStdString(table.text(row, static_cast<int>(field))));
       cell->setEditable(false);
       cells << cell;
     }
@@ -143,8 +142,7 @@ void QueryResultView::showFilterMenu(int column, const QPoint& globalPosition) {
   const QStringList choices = filterChoices(column);
   for (qsizetype i = 0; i < choices.size(); ++i) {
     QAction* choice = menu.addAction(choices[i]);
-    const std::optional<QString> value =
-        i == 0 ? std::nullopt : std::optional<QString>(choices[i]);
+    const std::optional<QString> value = i == 0 ? std::nullopt : std::optional<QString>(choices[i]);
     connect(choice, &QAction::triggered, this,
             [this, column, value] { filter_->setColumnValue(column, value); });
   }

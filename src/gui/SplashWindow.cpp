@@ -5,9 +5,7 @@
 namespace flk::gui {
 
 SplashWindow::SplashWindow(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen),
-      bar_(new QProgressBar(this)),
-      label_(new QLabel(this)) {
+    : QWidget(parent, Qt::SplashScreen), bar_(new QProgressBar(this)), label_(new QLabel(this)) {
   setObjectName("frmInfoLoad");
   setWindowTitle("Загрузка справочников");
   bar_->setMaximum(21);

@@ -71,8 +71,8 @@ class WindowHost : public QObject, public base::CheckHost {
     bool busy;
   };
   struct ReportOffer {};
-  using Update =
-      std::variant<base::JournalRow, LogLine, Cleared, Status, FileProgress, Unpacking, ReportOffer>;
+  using Update = std::variant<base::JournalRow, LogLine, Cleared, Status, FileProgress, Unpacking,
+                              ReportOffer>;
 
   bool onWindowThread() const;
   void enqueue(Update update);

@@ -84,7 +84,8 @@ void DialogAnswerer::poll() {
     unexpectedSince_.start();
   } else if (unexpectedSince_.elapsed() > kUnexpectedDialogMs) {
     auto* box = qobject_cast<QMessageBox*>(modal);
-    unexpected.push_back((modal->windowTitle() + "|" + (box ? box->text() : QString())).toStdString());
+    unexpected.push_back(
+        (modal->windowTitle() + "|" + (box ? box->text() : QString())).toStdString());
     QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
     unexpectedSince_.invalidate();
   }

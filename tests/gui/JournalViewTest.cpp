@@ -26,7 +26,6 @@ class JournalViewTest : public WindowTest {
   }
 };
 
-
 TEST_F(JournalViewTest, CodeListCountsRowsAndFiltersTheGridByClick) {
   std::map<std::string, int> expected;
   for (const auto& row : program().session().journal().rows()) {
@@ -43,7 +42,8 @@ TEST_F(JournalViewTest, CodeListCountsRowsAndFiltersTheGridByClick) {
     QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, place.center());
     EXPECT_EQ(window().journalFilter()->rowCount(), count) << code;
   }
-  QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->visualItemRect(codes->item(0)).center());
+  QTest::mouseClick(codes->viewport(), Qt::LeftButton, {},
+                    codes->visualItemRect(codes->item(0)).center());
   EXPECT_EQ(window().journalFilter()->rowCount(), window().journalModel()->rowCount());
 }
 

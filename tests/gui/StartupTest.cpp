@@ -64,8 +64,7 @@ TEST(Startup, ConsoleModeNeedsNoDisplay) {
   ProgramCopy folder;
   const std::string archive = (folder.path() / "samples" / "HM090001T09_250301.OMS").string();
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplugin '" +
-                              (folder.path() / "flk").string() + "' '" + archive +
-                              "' /cons 2>&1";
+                              (folder.path() / "flk").string() + "' '" + archive + "' /cons 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;

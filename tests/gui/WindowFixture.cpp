@@ -8,9 +8,9 @@
 namespace flk::test {
 
 ProgramCopy::ProgramCopy() {
-  std::filesystem::copy(FLK_PROGRAM_DIR, folder_.path(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      FLK_PROGRAM_DIR, folder_.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 void WindowTest::SetUpTestSuite() {
