@@ -4,16 +4,20 @@
 
 #include "Version.h"
 #include "gui/SplashWindow.h"
+#include "gui/batch/BatchPanel.h"
 #include "platform/ProgramFolder.h"
 
 namespace flk::app {
 
 WindowProgram::WindowProgram(const std::filesystem::path& programFolder)
-    : session_(host_, programFolder, false) {
+    : session_(host_, programFolder, false),
+      settings_(programFolder / "config.ini"),
+      batchChecker_(session_) {
   wireSession(session_, host_, engine_);
 }
 
 WindowProgram::~WindowProgram() {
+  mail_.reset();
   window_.reset();
   session_.FormClose();
 }
@@ -44,6 +48,7 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
   session_.protocols.createReport = [this](base::RunContext&) {
     host_.runOnWindowThread([this] { window_->CreateRepBtnClick(); });
   };
+  attachCommands();
   splash.close();
   window_->show();
   if (!arguments.empty() && !arguments.front().empty() &&
@@ -51,6 +56,22 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
     window_->BeginCheck(QString::fromStdString(arguments.front()));
   }
   return true;
+}
+
+void WindowProgram::attachCommands() {
+  mail_ = std::make_unique<gui::mail::MailCommands>(settings_, window_.get());
+  // The window writes the opened registry's protocol archive itself before the opened-protocol
+  // step, so that step only mails it.
+  window_->setHooks({[this] { mail_->showSettings(); }, [this] { mail_->sendProtocol(session_); },
+                     [this] { mail_->sendProtocol(session_); }});
+  // The panel checks on its own thread through the session; the window host brings what the
+  // checks report to the window thread.
+  auto* panel = new gui::BatchPanel(batchChecker_, window_.get());
+  QObject::connect(panel, &gui::BatchPanel::runStarted, window_.get(),
+                   [this] { window_->setBatchRunning(true); });
+  QObject::connect(panel, &gui::BatchPanel::runFinished, window_.get(),
+                   [this] { window_->setBatchRunning(false); });
+  window_->setBatchPanel(panel);
 }
 
 int runWindow(int argc, char** argv, const std::vector<std::string>& arguments) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "Wiring.h"
+#include "batch/SessionChecker.h"
 #include "gui/MainWindow.h"
 #include "gui/WindowHost.h"
+#include "gui/mail/MailCommands.h"
 #include "shell/CheckSession.h"
+#include "tools/Settings.h"
 
 namespace flk::app {
 
@@ -30,10 +33,16 @@ class WindowProgram {
   gui::WindowHost& host() { return host_; }
 
  private:
+  // The mail commands and the batch panel of the main window.
+  void attachCommands();
+
   gui::WindowHost host_;
   Engine engine_;
   shell::CheckSession session_;
+  tools::Settings settings_;
+  batch::SessionChecker batchChecker_;
   std::unique_ptr<gui::MainWindow> window_;
+  std::unique_ptr<gui::mail::MailCommands> mail_;
 };
 
 // The whole window mode: application, program, message loop.

@@ -13,6 +13,7 @@
 #include "WindowFixture.h"
 #include "gui/JournalModel.h"
 #include "gui/RunPanel.h"
+#include "gui/batch/BatchPanel.h"
 
 namespace flk::test {
 namespace {
@@ -167,7 +168,21 @@ TEST_F(MainWindowTest, SaveDialogWritesTheProtocolArchiveBesideTheRegistry) {
   EXPECT_TRUE(std::filesystem::exists(inbox / "p.xml.XML"));
 }
 
+TEST_F(MainWindowTest, ProgramAttachesTheMailCommandsAndTheBatchPanel) {
+  for (const char* name : {"menuSettings", "sendProtocol", "openSaveSend", "menuBatch"}) {
+    EXPECT_TRUE(window().action(name)->isEnabled()) << name;
+  }
+  auto* panel = window().findChild<gui::BatchPanel*>();
+  ASSERT_NE(panel, nullptr);
+  emit panel->runStarted();
+  EXPECT_FALSE(window().action("menuOpen")->isEnabled());
+  emit panel->runFinished();
+  EXPECT_TRUE(window().action("menuOpen")->isEnabled());
+}
+
 TEST_F(MainWindowTest, CommandsWithoutTheirPartsAreDisabledUntilHooked) {
+  window().setHooks({});
+  window().setBatchPanel(nullptr);
   EXPECT_FALSE(window().action("menuSettings")->isEnabled());
   EXPECT_FALSE(window().action("sendProtocol")->isEnabled());
   EXPECT_FALSE(window().action("openSaveSend")->isEnabled());
