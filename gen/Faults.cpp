@@ -67,6 +67,17 @@ constexpr std::array kFaults{
               "9008 \"Недопустимое имя файла: ...\""},
     FaultInfo{"wrong-version", "ZGLV/VERSION other than the one the period requires",
               "904 \"Для отчетного периода ... соответствует версия файла ...\""},
+    FaultInfo{"wrong-result",
+              "RSLT of the first case belongs to other conditions of care (not in dispensary "
+              "registries)",
+              "904 \"Условия оказания МП ... не соответствуют результату обращения ...\" and 904 "
+              "\"При условиях оказания ... результат обращения ... недопустим (003K.00.04..)\" "
+              "on RSLT"},
+    FaultInfo{"dispensary-without-dn",
+              "the first planned out-patient case has the purpose 1.3 (dispensary observation) "
+              "without DN",
+              "904 \"Сведения о диспансерном наблюдении обязательно должны указываться если цель "
+              "посещения (P_CEL) = 1.3\""},
     FaultInfo{"bad-archive-name", "the archive name begins with a lower-case letter",
               "9008 \"Недопустимое имя файла\""},
     FaultInfo{"extra-file", "a fourth XML file in the archive",
@@ -254,6 +265,15 @@ void applyValueFaults(Registry& r) {
   }
   if (outpatient != r.records.end() && hasFault(r, "no-disease-character")) {
     outpatient->care.character.clear();
+  }
+  if (hasFault(r, "wrong-result")) {
+    first.result = first.conditions == 1 ? "201" : "101";
+  }
+  const auto planned = std::find_if(r.records.begin(), r.records.end(), [](const auto& rec) {
+    return rec.care.conditions == 3 && rec.care.form == "3" && !rec.care.purpose.empty();
+  });
+  if (planned != r.records.end() && hasFault(r, "dispensary-without-dn")) {
+    planned->care.purpose = "1.3";
   }
   if (hasFault(r, "wrong-snils")) {
     std::string& snils = r.persons[r.records.front().person].snils;

@@ -188,6 +188,25 @@ class TFlk : public base::LogicalControl {
   void CoefficientRule(xml::Node element);
   void InterventionRules(xml::Node usl);
 
+  // Case dates, results and conditions of care.
+  void ElementConsistencyRules(xml::Node element);
+  void ReferralMoRule(xml::Node element);
+  void ReferralDateRule(xml::Node element);
+  void CaseStayRules(xml::Node block);
+  void ResultOutcomeRule(xml::Node element);
+  void OutcomeResultRule(xml::Node element);
+  void CareFormRule(xml::Node element);
+  void CouponDateRule(xml::Node element);
+  void PlannedDateRule(xml::Node element);
+  void BedDaysRule(xml::Node element);
+  void ChildSignRule(xml::Node element);
+  void CouponNumberRule(xml::Node element);
+  void CaseStartBirthRule(xml::Node element);
+  void HospitalCareKindRule(xml::Node element);
+  void TransferSignRule(xml::Node element);
+  void CaseSpanRule(xml::Node block);
+  void VisitPurposeRequiredRule(xml::Node block);
+
   // Oncology rules: the case, its referrals, consilia and prescriptions, the oncology block with
   // its diagnostics and services, drug schemes, injections and marker-bound drugs.
   void OncologicalCaseRule(xml::Node ds1);

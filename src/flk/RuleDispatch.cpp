@@ -66,8 +66,14 @@ bool covidRulesApply(const TFlk& flk) {
   return flk.Version() >= 320 && isRegistryAccount(flk);
 }
 
+bool careFormChecked(const TFlk& flk) {
+  return !isDispensary(flk) && isFrom(flk, 2020, 4);
+}
+
 // Rules of simple elements, tried in this order; every row whose trigger and gate hold runs.
 constexpr auto kElementRules = std::to_array<RuleRow>({
+    {"RSLT", "Z_SL", nullptr, &TFlk::ResultOutcomeRule},
+    {"ISHOD", "Z_SL", nullptr, &TFlk::OutcomeResultRule},
     {"VPOLIS", "PACIENT", checksPatientFields, &TFlk::IdentityDocumentRules},
     {"DATE_1", "SL", nullptr, &TFlk::DispensaryAgeRule},
     {"DATE_Z_1", "Z_SL", nullptr, &TFlk::DocumentAgeRule},
@@ -76,12 +82,18 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"SANK_MEK", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAV", "SCHET", nullptr, &TFlk::AccountSumRule},
     {"SUMMAP", "SCHET", nullptr, &TFlk::AccountSumRule},
+    {"FOR_POM", "Z_SL", careFormChecked, &TFlk::CareFormRule},
     {"TARIF", "SL", nullptr, &TFlk::CaseTariffRule},
+    {"TAL_D", "SL", nullptr, &TFlk::CouponDateRule},
+    {"TAL_P", "SL", nullptr, &TFlk::PlannedDateRule},
     {"PRVS", "SL", nullptr, &TFlk::VmpSpecialityRule},
     {"TARIF", "USL", nullptr, &TFlk::ServiceTariffRule},
     {"DS1", "SL", nullptr, &TFlk::MainDiagnosisRepeatRule},
     {"DSCHET", "SCHET", nullptr, &TFlk::AccountDateRule},
+    {"KD_Z", "Z_SL", nullptr, &TFlk::BedDaysRule},
+    {"DET", "SL", nullptr, &TFlk::ChildSignRule},
     {"KOL_USL", "USL", nullptr, &TFlk::ServiceCountRule},
+    {"TAL_NUM", "SL", nullptr, &TFlk::CouponNumberRule},
     {"LPU", "Z_SL", nullptr, &TFlk::CaseOrganisationRule},
     {"DATA", "ZGLV", nullptr, &TFlk::FileDateRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/USL/DATE_IN", "", nullptr, &TFlk::ServiceStartRule},
@@ -92,6 +104,7 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/Z_SL/SL/NAZ/NAPR_DATE", "", isDispensary, &TFlk::PrescriptionReferralRule},
     {"/ZL_LIST/SCHET/PLAT", "", nullptr, &TFlk::PayerRule},
     {"/ZL_LIST/ZAP/PACIENT/SMO_OGRN", "", outsideRegistryRegion, &TFlk::InsurerRegistrationRule},
+    {"/ZL_LIST/ZAP/Z_SL/DATE_Z_1", "", nullptr, &TFlk::CaseStartBirthRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/ED_COL", "", nullptr, &TFlk::UnitsOfCareRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS2", "", nullptr, &TFlk::PerinatalDiagnosisRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/USL/PRVS", "", nullptr, &TFlk::ObstetricsSpecialityRule},
@@ -111,7 +124,9 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/PACIENT/ST_OKATO", "", nullptr, &TFlk::TerritoryRule},
     {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlk::FileNamePeriodRule},
     {"/ZL_LIST/ZAP/PACIENT/NOVOR", "", nullptr, &TFlk::NewbornRules},
+    {"/ZL_LIST/ZAP/Z_SL/VIDPOM", "", nullptr, &TFlk::HospitalCareKindRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS2_N/PR_DS2_N", "", nullptr, &TFlk::AccompanyingDispensaryRule},
+    {"/ZL_LIST/ZAP/Z_SL/VB_P", "", nullptr, &TFlk::TransferSignRule},
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule},
     // from 2024
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules},
@@ -129,9 +144,11 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
 
 // Rules of walked blocks, by the block's full path.
 constexpr auto kBlockRules = std::to_array<RuleRow>({
+    {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::CaseSpanRule},
     {"/ZL_LIST/ZAP/Z_SL", "", nullptr, &TFlk::SpecialCaseRequiredRule},
     {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::NewbornWeightRule},
     {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::DiagnosisOverlapRule},
+    {"/ZL_LIST/ZAP/Z_SL/SL", "", nullptr, &TFlk::VisitPurposeRequiredRule},
     {"/ZL_LIST/ZAP/Z_SL/SL", "", covidRulesApply, &TFlk::CovidRules},
     {"/ZL_LIST/SCHET", "", nullptr, &TFlk::PayerBlockRule},
     {"/ZL_LIST/ZAP/PACIENT", "", nullptr, &TFlk::PolicyInsurerRules},

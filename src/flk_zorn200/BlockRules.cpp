@@ -17,7 +17,7 @@ struct TFlkZorn200::BlockEntryPoint {
   void (TFlkZorn200::*rule)(xml::Node);
 };
 
-// The rows run in this order; a Z_SL row (case stay rules) belongs between NAPR and USL.
+// The rows run in this order.
 std::span<const TFlkZorn200::BlockEntryPoint> TFlkZorn200::blockEntryPoints() {
   constexpr auto interventions = [](const TFlkZorn200& flk) { return flk.FVersion > 309; };
   constexpr auto prescriptions = [](const TFlkZorn200& flk) {
@@ -39,6 +39,7 @@ std::span<const TFlkZorn200::BlockEntryPoint> TFlkZorn200::blockEntryPoints() {
       {"ONK_USL", "ONK_SL", nullptr, &TFlkZorn200::OncoServiceRules},
       {"B_DIAG", "ONK_SL", nullptr, &TFlkZorn200::DiagnosticRules},
       {"NAPR", "SL", nullptr, &TFlkZorn200::NaprRules},
+      {"Z_SL", "ZAP", nullptr, &TFlkZorn200::CaseStayRules},
       {"USL", "SL", interventions, &TFlkZorn200::InterventionRules},
       {"CONS", "SL", nullptr, &TFlkZorn200::ConsiliumRules},
       {"NAZ", "SL", prescriptions, &TFlkZorn200::NazRules},

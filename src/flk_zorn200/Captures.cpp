@@ -241,30 +241,6 @@ void TFlkZorn200::registerRecordNumber(xml::Node element) {
   }
 }
 
-void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
-  captureCurrent(element);
-  if (logic::isIn(element, "ID_PAC", "PACIENT")) {
-    LoadPatientInfo(xml::text(element));
-  }
-  if (logic::isIn(element, "IDCASE", "Z_SL")) {
-    registerCaseNumber(element);
-  }
-  if (isInsurerKind(FFileType) && logic::isIn(element, "OPLATA", "Z_SL")) {
-    FIS_SLUCH_OPL = xml::text(element) == "1";
-  }
-  if (logic::isIn(element, "N_ZAP", "ZAP")) {
-    registerRecordNumber(element);
-  }
-  if (logic::isIn(element, "DISP", "SCHET")) {
-    DispFileNameRule(element);
-  }
-  if (logic::isAtPath(element, "/ZL_LIST/ZGLV/FILENAME")) {
-    FileNamePeriodRule(element);
-  }
-  CheckOncoElementEntries(element);
-  RunElementRules(element);
-}
-
 void TFlkZorn200::FillPatientInfo(xml::Node element) {
   if (std::string_view(element.parent().name()) != "PERS") {
     return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -83,14 +84,47 @@ class TFlkZorn200 : public logic::TFlk {
   void OncoCaseRestrictionRule(xml::Node onkSl);
   void CheckCurrentElementRules(xml::Node element);
   void CheckLegacyElementRules(xml::Node element);
-  // Oncology entry points of the base class for an element.
-  void CheckOncoElementEntries(xml::Node element);
   void captureCurrent(xml::Node element);
   void captureLegacy(xml::Node element);
   void registerCaseNumber(xml::Node element);
   void registerRecordNumber(xml::Node element);
   void FillPatientInfo(xml::Node element);
   void CheckPersonRules(xml::Node block);
+
+  // Element rules of the current format (steps of CheckCurrentElementRules).
+  void capturePaymentSign(xml::Node element);
+  void patientCaseNumber(xml::Node element);
+  void patientInPersonalFile(xml::Node element);
+  void patientInsurerRule(xml::Node element);
+  void fileNameRule(xml::Node element);
+  void sanctionTotalRule(xml::Node element);
+  void resultConditionsRule(xml::Node element);
+  void perCapitaSumRule(xml::Node element);
+  void newbornSignRule(xml::Node element);
+  void couponDateRule(xml::Node element);
+  void ambulanceCaseProfileRule(xml::Node element);
+  void ambulanceServiceProfileRule(xml::Node element);
+  void childProfileRule(xml::Node element);
+  void tariffGroupRequiredRule(xml::Node element);
+  void oncoPresenceRules(xml::Node element);
+  void dispensaryObservationRule(xml::Node element);
+  void dentalUnitRules(xml::Node element);
+  void zeroCaseCostRule(xml::Node element);
+  void polyclinicVisitRule(xml::Node element);
+  void bedProfileRule(xml::Node element);
+  void dispensaryServiceGoalRule(xml::Node element);
+  void departmentCodeRule(xml::Node element);
+  void emergencyDiagnosisRule(xml::Node element);
+  void rehabilitationServiceRule(xml::Node element);
+  void rehabilitationTariffGroupRule(xml::Node element);
+  void rehabilitationProfileRule(xml::Node element);
+  void rehabilitationDurationRules(xml::Node element);
+  void rehabilitationSignRule(xml::Node element);
+  void dispensaryOnlyServiceRule(xml::Node element);
+  void healthyDiagnosisRules(xml::Node element);
+  void mobileBrigadeRule(xml::Node element);
+  void staffRule(xml::Node element);
+  void adultAgeRule(xml::Node element);
   void LegacyCaseTotals(xml::Node sluch);
   void CheckAccountTotals();
 
@@ -181,6 +215,8 @@ class TFlkZorn200 : public logic::TFlk {
   int FSluchCnt = 0;
   bool FIsUetMO = false;
   const base::WorkTable* FVTbl = nullptr;
+  // Doctors of the staff table, gathered at the first doctor code of the file.
+  std::optional<std::unordered_set<std::string>> staffIds_;
 
   // Element tables per state and block, built once; tables of an earlier state stay alive while
   // blocks opened under it are still being walked.

@@ -79,7 +79,8 @@ inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
     services.addEntry(code, std::move(entry));
   }
   pak->setBook(std::move(services));
-  pak->setBook(makeBook("V025", {"1.0", "1.3", "3.0"}));
+  pak->setBook(makeBook("V025", {"1.0", "1.1", "1.2", "1.3", "2.5", "3.0"}));
+  pak->setBook(makeBook("V020", {"6", "7", "71"}));
   pak->setBook(makeBook("V027", {"1", "2", "3"}));
   pak->setBook(makeBook("T054", {"A16.20.001"}));
   pak->setBook(makeBook("K008", {"090001,97,3,13", "090001,97,3,31"}));
@@ -110,7 +111,7 @@ inline std::string validRegistry() {
 <Z_SL><IDCASE>1</IDCASE><IDCASE_MO>1</IDCASE_MO><USL_OK>3</USL_OK><VIDPOM>13</VIDPOM><FOR_POM>3</FOR_POM>
 <STAT>1</STAT><LPU>090001</LPU><DATE_Z_1>2024-05-02</DATE_Z_1><DATE_Z_2>2024-05-03</DATE_Z_2>
 <RSLT>301</RSLT><ISHOD>304</ISHOD>
-<SL><SL_ID>1</SL_ID><PROFIL>97</PROFIL><DET>0</DET><NHISTORY>1</NHISTORY><DATE_1>2024-05-02</DATE_1>
+<SL><SL_ID>1</SL_ID><PROFIL>97</PROFIL><DET>0</DET><P_CEL>1.2</P_CEL><NHISTORY>1</NHISTORY><DATE_1>2024-05-02</DATE_1>
 <DATE_2>2024-05-03</DATE_2><DS1>J06.9</DS1><C_ZAB>1</C_ZAB><PRVS>76</PRVS><VERS_SPEC>V021</VERS_SPEC><DOLGNOST>1</DOLGNOST>
 <IDDOKT>1</IDDOKT><TARIF>100.50</TARIF><SUM_M>100.50</SUM_M>
 <USL><IDSERV>1</IDSERV><LPU>090001</LPU><PROFIL>97</PROFIL><DET>0</DET><DATE_IN>2024-05-02</DATE_IN>
@@ -123,7 +124,7 @@ inline std::string validRegistry() {
 // A logical check of one document with the test books, as the check run makes it for a main file.
 class CheckFixture : public testing::Test {
  protected:
-  CheckFixture() : books_(makeBooks()) {}
+  CheckFixture() : books_(makeBooks()) { staff_.set(staff_.appendRow(), "ID_MED_R", "1"); }
 
   void load(const std::string& text) {
     auto loaded = xml::loadDocumentFromText(text);
@@ -151,6 +152,7 @@ class CheckFixture : public testing::Test {
       flk_->InitVars();
       flk_->SetRegionCode(region_);
     }
+    flk_->SetVTbl(&staff_);
     flk_->SetCurrentDateTime(platform::now());
     return flk_->ExecuteFLK();
   }
@@ -173,6 +175,8 @@ class CheckFixture : public testing::Test {
   const logic::PersonalTable* persons_ = &personTable_;
   // The reader always checks as region 9; other regions run rules of their own.
   int region_ = 9;
+  // The doctor of the valid registry.
+  base::WorkTable staff_{{"ID_MED_R"}};
   RecordingJournal journal_;
   std::unique_ptr<TFlkZorn200> flk_;
 };

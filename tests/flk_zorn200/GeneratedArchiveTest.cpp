@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestFolders.h"
@@ -11,18 +12,21 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "reading/ReadingRoads.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
 namespace flk::zorn200 {
 namespace {
 
-// A check run with the generator's reference set and the logical control on its roads.
+// A check run with the generator's reference set, the format reading of the person and staff
+// files and the logical control on its roads.
 class GeneratedArchiveTest : public testing::Test {
  protected:
   GeneratedArchiveTest() : session_(host_, folder_.path(), true) {
     gen::writeReferenceSet(folder_ / "nsi");
     nsi::wireReferenceData(session_, referenceData_);
+    reading::installReadingRoads(session_, referenceData_);
     installLogicalRoads(session_, referenceData_);
   }
   ~GeneratedArchiveTest() override { session_.FormClose(); }
@@ -79,6 +83,44 @@ INSTANTIATE_TEST_SUITE_P(
                     ArchiveCase{"DO", 'S', 2024, 11}, ArchiveCase{"DV", 'M', 2023, 6},
                     ArchiveCase{"H", 'M', 2022, 2}, ArchiveCase{"H", 'S', 2020, 12},
                     ArchiveCase{"H", 'M', 2019, 11}));
+
+struct Period {
+  int year;
+  int month;
+};
+
+// Every kind from both senders over the periods of the current format, in small archives.
+class CurrentFormatSweepTest
+    : public GeneratedArchiveTest,
+      public testing::WithParamInterface<std::tuple<std::string, char, Period>> {};
+
+TEST_P(CurrentFormatSweepTest, ChecksWithoutRows) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.kind = std::get<0>(GetParam());
+  options.senderType = std::get<1>(GetParam());
+  if (options.senderType == 'S') {
+    options.sender = "009001";
+  }
+  options.year = std::get<2>(GetParam()).year;
+  options.month = std::get<2>(GetParam()).month;
+  options.records = 12;
+  options.seed = 11;
+  EXPECT_EQ(check(options), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, CurrentFormatSweepTest,
+    testing::Combine(testing::Values("H", "T", "C", "DP", "DO", "DV"), testing::Values('M', 'S'),
+                     testing::Values(Period{2019, 11}, Period{2020, 4}, Period{2021, 7},
+                                     Period{2022, 1}, Period{2023, 12}, Period{2024, 1},
+                                     Period{2024, 12}, Period{2025, 1}, Period{2025, 7},
+                                     Period{2025, 8})),
+    [](const auto& param) {
+      return std::get<0>(param.param) + std::string(1, std::get<1>(param.param)) +
+             std::to_string(std::get<2>(param.param).year) + "_" +
+             std::to_string(std::get<2>(param.param).month);
+    });
 
 struct FaultCase {
   std::string fault;
@@ -197,12 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {"DS1 Значение U04.9 не найдено в справочнике M001.",
                         "DS1 Указан недействующий код МКБ U04.9. Способ оплаты "}},
         ExactFaultCase{"repeated-diagnosis",
-                       {"DS2 Значение поля не должно быть равным значению поля DS2 или DS3",
+                       {"DS1 Основной диагноз не может совпадать с диагнозом сопутствующим",
+                        "DS2 Значение поля не должно быть равным значению поля DS2 или DS3",
                         "DS1 Пересечение основного диагноза \""}},
         ExactFaultCase{"zero-service-count", {"KOL_USL Нулевые значения KOL_USL не допускаются"}},
         ExactFaultCase{"no-disease-character",
                        {"SL В случае не указан характер заболевания. Условия оказания 3. "
-                        "Основной диагноз "}}),
+                        "Основной диагноз "}},
+        ExactFaultCase{"wrong-result",
+                       {"RSLT Условия оказания МП ", "RSLT При условиях оказания \""}},
+        ExactFaultCase{"dispensary-without-dn",
+                       {"P_CEL Сведения о диспансерном наблюдении обязательно должны указываться "
+                        "если цель посещения (P_CEL) = 1.3",
+                        "SL Сведения о диспансерном наблюдении обязательно должны указываться "
+                        "при цели посещения"}}),
     [](const testing::TestParamInfo<ExactFaultCase>& param) {
       std::string name = param.param.fault;
       std::replace(name.begin(), name.end(), '-', '_');

@@ -11,6 +11,7 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "reading/ReadingRoads.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
@@ -23,6 +24,7 @@ class OncoArchiveTest : public testing::Test {
   OncoArchiveTest() : session_(host_, folder_.path(), true) {
     gen::writeReferenceSet(folder_ / "nsi");
     nsi::wireReferenceData(session_, referenceData_);
+    reading::installReadingRoads(session_, referenceData_);
     installLogicalRoads(session_, referenceData_);
   }
   ~OncoArchiveTest() override { session_.FormClose(); }

@@ -12,6 +12,9 @@ namespace {
 
 using Person = std::unordered_map<std::string, std::string>;
 
+// Persons born after this day are children when the case of the valid registry starts.
+constexpr std::string_view kAdultBornBefore = "2006-05-02";
+
 // The patient of the valid registry with a full identity document.
 Person adult() {
   return {{"ID", "1"},          {"FAM", "Иванов"},         {"IM", "Иван"},    {"OT", "Иванович"},
@@ -83,6 +86,11 @@ class PatientRulesTest : public CheckFixture, public testing::WithParamInterface
     personTable_ = logic::PersonalTable();
     personTable_.append(variant.person);
     load(validRegistry());
+    // The case of a child carries the child sign, which the case rules demand.
+    if (const auto birth = variant.person.find("DR");
+        birth != variant.person.end() && birth->second > kAdultBornBefore) {
+      set("ZAP/Z_SL/SL/DET", "1");
+    }
     if (variant.change) {
       variant.change(*this);
     }

@@ -59,6 +59,12 @@ class RuleCaseTest : public CheckFixture, public testing::WithParamInterface<Rul
       ASSERT_NE(at, std::string::npos) << from;
       text.replace(at, from.size(), to);
     }
+    // The case of a child carries the child sign, which the case rules demand.
+    if (GetParam().birthDate > "2006-05-02") {
+      const auto det = text.find("<DET>0</DET>");
+      ASSERT_NE(det, std::string::npos);
+      text.replace(det, 12, "<DET>1</DET>");
+    }
     load(text);
     check(GetParam().fileName);
     std::vector<Expected> rows;

@@ -142,7 +142,7 @@ TEST_F(WalkTest, TheWalkGoesOnAfterAFailingElement) {
   // A book that is not loaded makes the value check of RSLT throw.
   auto pak = std::make_unique<nsi::TNsiPak>();
   for (const char* name : {"F002", "F003", "F008", "V006", "V008", "V014", "V012", "V002", "V021",
-                           "V001", "M001", "V027", "T054", "K008"}) {
+                           "V001", "V025", "M001", "V027", "T054", "K008"}) {
     pak->setBook(nsi::TNsi(*books_->book(name)));
   }
   books_ = std::move(pak);

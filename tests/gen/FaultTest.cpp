@@ -210,6 +210,22 @@ std::vector<FaultCase> faultCases() {
          return std::string(f.main->document_element().child("ZGLV").child_value("VERSION")) !=
                 clean.main->document_element().child("ZGLV").child_value("VERSION");
        }},
+      {"wrong-result",
+       [](const Files& clean, const Files& f) {
+         const std::string result = firstCase(f).child_value("RSLT");
+         return result != firstCase(clean).child_value("RSLT") &&
+                result.substr(0, 1) != firstCase(f).child_value("USL_OK");
+       }},
+      {"dispensary-without-dn",
+       [](const Files&, const Files& f) {
+         for (const auto zap : f.main->document_element().children("ZAP")) {
+           const auto sl = zap.child("Z_SL").child("SL");
+           if (std::string(sl.child_value("P_CEL")) == "1.3" && !sl.child("DN")) {
+             return true;
+           }
+         }
+         return false;
+       }},
       {"bad-archive-name",
        [](const Files&, const Files& f) {
          return std::islower(static_cast<unsigned char>(f.written.archive.filename().string()[0]));

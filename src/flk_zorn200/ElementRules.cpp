@@ -1,0 +1,182 @@
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "flk/XmlPath.h"
+#include "flk_zorn200/FlkZorn200.h"
+
+// The element rules of the current registry format: one table of steps, run in order for every
+// simple element of a main registry file.
+namespace flk::zorn200 {
+namespace {
+
+using logic::TReesterFlag;
+
+using Gate = bool (*)(const TFlkZorn200&);
+using StepRule = void (TFlkZorn200::*)(xml::Node);
+
+// A trigger is an element name with its parent's name (an empty parent: any parent), a full path
+// beginning with "/", or empty for every element (an empty trigger with a parent: every child of
+// that parent).
+struct ElementStep {
+  std::string_view trigger;
+  std::string_view parent;
+  Gate gate;
+  StepRule rule;
+};
+
+std::string_view lastName(std::string_view trigger) {
+  const auto slash = trigger.rfind('/');
+  return slash == std::string_view::npos ? trigger : trigger.substr(slash + 1);
+}
+
+bool triggers(const ElementStep& step, xml::Node element) {
+  if (step.trigger.starts_with('/')) {
+    return logic::isAtPath(element, step.trigger);
+  }
+  return step.parent.empty() || step.parent == element.parent().name();
+}
+
+// Step numbers by element name; the steps for every element keep their place among them.
+template <std::size_t N>
+class StepIndex {
+ public:
+  explicit StepIndex(const std::array<ElementStep, N>& steps) : steps_(steps) {
+    for (const ElementStep& step : steps) {
+      if (!step.trigger.empty()) {
+        byName_.try_emplace(lastName(step.trigger));
+      }
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+      const std::string_view name = lastName(steps[i].trigger);
+      if (name.empty()) {
+        everyElement_.push_back(i);
+      }
+      for (auto& [key, list] : byName_) {
+        if (name.empty() || name == key) {
+          list.push_back(i);
+        }
+      }
+    }
+  }
+
+  void run(TFlkZorn200& flk, xml::Node element) const {
+    const auto found = byName_.find(element.name());
+    for (const std::size_t i : found == byName_.end() ? everyElement_ : found->second) {
+      const ElementStep& step = steps_[i];
+      if (triggers(step, element) && (step.gate == nullptr || step.gate(flk))) {
+        (flk.*step.rule)(element);
+      }
+    }
+  }
+
+ private:
+  const std::array<ElementStep, N>& steps_;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byName_;
+  std::vector<std::size_t> everyElement_;
+};
+
+bool insurerKind(const TFlkZorn200& flk) {
+  return isInsurerKind(flk.FileType());
+}
+bool versionAbove311(const TFlkZorn200& flk) {
+  return flk.Version() > 311;
+}
+bool notKind4Or7(const TFlkZorn200& flk) {
+  return flk.FileType() != 4 && flk.FileType() != 7;
+}
+bool kind0Or2(const TFlkZorn200& flk) {
+  return flk.FileType() == 0 || flk.FileType() == 2;
+}
+bool accountRegistry(const TFlkZorn200& flk) {
+  return flk.hasFlag(TReesterFlag::rfReesterSchet);
+}
+bool dispensaryRegistry(const TFlkZorn200& flk) {
+  return flk.hasFlag(TReesterFlag::rfDispSchet);
+}
+bool notDispensaryRegistry(const TFlkZorn200& flk) {
+  return !flk.hasFlag(TReesterFlag::rfDispSchet);
+}
+bool oncoPresenceChecked(const TFlkZorn200& flk) {
+  return flk.Version() > 310 && !(flk.hasFlag(TReesterFlag::rfDispSchet) &&
+                                  flk.isDisabled(logic::TDisabledCheck::dsOnkDisp));
+}
+bool outsideOncologyRegistries(const TFlkZorn200& flk) {
+  return flk.Version() > 309 && !flk.hasFlag(TReesterFlag::rfVPM) &&
+         !flk.hasFlag(TReesterFlag::rfOnk);
+}
+bool organisation090008(const TFlkZorn200& flk) {
+  return flk.CODE_MO() == "090008";
+}
+
+}  // namespace
+
+void TFlkZorn200::CheckCurrentElementRules(xml::Node element) {
+  static constexpr auto kSteps = std::to_array<ElementStep>({
+      // Running state, referrals and the consistency of each element with its neighbours.
+      {"", "", nullptr, &TFlkZorn200::captureCurrent},
+      {"FOR_POM", "Z_SL", nullptr, &TFlkZorn200::ReferralMoRule},
+      {"NPR_MO", "Z_SL", versionAbove311, &TFlkZorn200::ReferralDateRule},
+      {"", "", nullptr, &TFlkZorn200::ElementConsistencyRules},
+      // Record, case and patient.
+      {"", "PACIENT", nullptr, &TFlkZorn200::patientCaseNumber},
+      {"ID_PAC", "PACIENT", nullptr, &TFlkZorn200::patientInPersonalFile},
+      {"IDCASE", "Z_SL", nullptr, &TFlkZorn200::registerCaseNumber},
+      {"OPLATA", "Z_SL", insurerKind, &TFlkZorn200::capturePaymentSign},
+      {"N_ZAP", "ZAP", nullptr, &TFlkZorn200::registerRecordNumber},
+      {"SMO", "PACIENT", nullptr, &TFlkZorn200::patientInsurerRule},
+      {"FILENAME", "ZGLV", nullptr, &TFlkZorn200::fileNameRule},
+      {"SANK_IT", "Z_SL", nullptr, &TFlkZorn200::sanctionTotalRule},
+      {"USL_OK", "", notKind4Or7, &TFlkZorn200::resultConditionsRule},
+      {"RSLT", "", notKind4Or7, &TFlkZorn200::resultConditionsRule},
+      {"SUMV", "", kind0Or2, &TFlkZorn200::perCapitaSumRule},
+      {"NOVOR", "PACIENT", nullptr, &TFlkZorn200::newbornSignRule},
+      // Case.
+      {"TAL_D", "SL", nullptr, &TFlkZorn200::couponDateRule},
+      {"PROFIL", "SL", nullptr, &TFlkZorn200::ambulanceCaseProfileRule},
+      {"PROFIL", "USL", nullptr, &TFlkZorn200::ambulanceServiceProfileRule},
+      {"DET", "SL", nullptr, &TFlkZorn200::childProfileRule},
+      {"PROFIL", "SL", accountRegistry, &TFlkZorn200::tariffGroupRequiredRule},
+      {"DS1", "SL", oncoPresenceChecked, &TFlkZorn200::oncoPresenceRules},
+      {"P_CEL", "SL", nullptr, &TFlkZorn200::dispensaryObservationRule},
+      {"DISP", "SCHET", nullptr, &TFlkZorn200::DispFileNameRule},
+      {"DS1", "SL", outsideOncologyRegistries, &TFlkZorn200::OncoDiagnosisRegistryRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/ONK_SL/ONK_USL/LEK_PR/CODE_SH", "", nullptr,
+       &TFlkZorn200::DrugSchemeRules},
+      {"IDSP", "Z_SL", nullptr, &TFlkZorn200::dentalUnitRules},
+      {"SUMV", "Z_SL", nullptr, &TFlkZorn200::zeroCaseCostRule},
+      {"SUM_M", "SL", nullptr, &TFlkZorn200::zeroCaseCostRule},
+      {"IDSP", "Z_SL", versionAbove311, &TFlkZorn200::polyclinicVisitRule},
+      {"PROFIL_K", "SL", versionAbove311, &TFlkZorn200::bedProfileRule},
+      // Services, departments, rehabilitation, diagnoses and staff.
+      {"CODE_USL", "USL", nullptr, &TFlkZorn200::dispensaryServiceGoalRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/LPU_1", "", nullptr, &TFlkZorn200::departmentCodeRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", nullptr, &TFlkZorn200::emergencyDiagnosisRule},
+      {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlkZorn200::fileNameRule},
+      {"/ZL_LIST/ZGLV/FILENAME", "", nullptr, &TFlkZorn200::FileNamePeriodRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", nullptr, &TFlkZorn200::rehabilitationServiceRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/KSG_KPG/N_KSG", "", nullptr,
+       &TFlkZorn200::rehabilitationTariffGroupRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/REAB", "", nullptr, &TFlkZorn200::rehabilitationProfileRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/REAB", "", nullptr, &TFlkZorn200::rehabilitationDurationRules},
+      {"/ZL_LIST/ZAP/Z_SL/SL/PROFIL", "", nullptr, &TFlkZorn200::rehabilitationSignRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", notDispensaryRegistry,
+       &TFlkZorn200::dispensaryOnlyServiceRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", nullptr, &TFlkZorn200::healthyDiagnosisRules},
+      {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_USL", "", dispensaryRegistry,
+       &TFlkZorn200::mobileBrigadeRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/USL/CODE_MD", "", notDispensaryRegistry, &TFlkZorn200::staffRule},
+      {"/ZL_LIST/ZAP/Z_SL/SL/DATE_2", "", organisation090008, &TFlkZorn200::adultAgeRule},
+      // The shared element rules.
+      {"", "", nullptr, &TFlkZorn200::RunElementRules},
+  });
+  static const StepIndex index(kSteps);
+  index.run(*this, element);
+}
+
+void TFlkZorn200::capturePaymentSign(xml::Node element) {
+  FIS_SLUCH_OPL = xml::text(element) == "1";
+}
+
+}  // namespace flk::zorn200

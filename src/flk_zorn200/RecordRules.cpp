@@ -1,0 +1,107 @@
+#include <string>
+#include <string_view>
+
+#include "flk/FlkHelpers.h"
+#include "flk_zorn200/FlkZorn200.h"
+#include "platform/Regex.h"
+#include "platform/TextEncoding.h"
+
+// Element rules of the current format on the record, its patient, the file header and the case
+// totals: identifiers, insurer, file name, sanctions and the result against the conditions.
+namespace flk::zorn200 {
+
+using base::JournalCode;
+namespace {
+
+// A decimal written as a fixed-point number with two decimals and the decimal comma.
+std::string fixedTwo(double value) {
+  std::string text(64, '\0');
+  const int length = std::snprintf(text.data(), text.size(), "%.2f", value);
+  text.resize(static_cast<std::size_t>(length));
+  if (const auto point = text.find('.'); point != std::string::npos) {
+    text[point] = ',';
+  }
+  return text;
+}
+
+}  // namespace
+
+void TFlkZorn200::patientCaseNumber(xml::Node element) {
+  const xml::Node zap = element.parent().parent();
+  if (std::string_view(zap.name()) == "ZAP") {
+    FCurIDCASE = xml::readString(zap.child("Z_SL"), "IDCASE");
+  }
+}
+
+void TFlkZorn200::patientInPersonalFile(xml::Node element) {
+  const std::string id = xml::text(element);
+  LoadPatientInfo(id);
+  if (FLTable != nullptr && FLTable->find(id)) {
+    return;
+  }
+  const std::string sanctions = FIS_SLUCH_OTK ? " По случаю имеются санкции." : "";
+  AddError("Идентификатор пациента " + id + " не найден в файле персональных данных." + sanctions +
+               " (см. PACIENT->ID_PAC, PERS->ID_PAC)",
+           JournalCode::Logic, "");
+}
+
+void TFlkZorn200::patientInsurerRule(xml::Node element) {
+  const std::string smo(platform::trimmed(xml::text(element)));
+  if (FPlat.empty() || smo == FPlat) {
+    return;
+  }
+  const std::string sanctions = FIS_SLUCH_OTK ? ". По случаю имеются санкции." : "";
+  AddError("Код СМО у пациента " + smo + " не совпадает с кодом плательщика " + FPlat + sanctions +
+               " (см. SCHET->PLAT,PACIENT->SMO)",
+           JournalCode::Logic, "");
+}
+
+void TFlkZorn200::fileNameRule(xml::Node element) {
+  const std::string value = xml::text(element);
+  if (value != FFileName) {
+    AddError("Содержимое поля FILENAME: " + value + " не соответствует имени файла: " + FFileName,
+             JournalCode::Logic, "");
+  }
+}
+
+// The current format keeps the sanctions in the completed case; sanctions of its first case
+// count as well.
+void TFlkZorn200::sanctionTotalRule(xml::Node element) {
+  const xml::Node zsl = element.parent();
+  const xml::Node sl = zsl.child("SL");
+  if (sl && !sl.child("SANK") && !zsl.child("SANK")) {
+    AddError(
+        "Ошибочная информация по санкциям в случае. Отсутствует блок SANK, однако блок SANK_IT "
+        "присутствует. (см. SL->SANK, Z_SL->SANK_IT)",
+        JournalCode::Logic, "");
+  }
+}
+
+void TFlkZorn200::resultConditionsRule(xml::Node) {
+  if (!FCaseUSL_OK.empty() && !FRSLT.empty() && !FRSLT.starts_with(FCaseUSL_OK)) {
+    AddError("Условия оказания МП " + FCaseUSL_OK + " не соответствуют результату обращения " +
+                 FRSLT + " (см. SLUCH->USL_OK, SLUCH->RSLT)",
+             JournalCode::Logic, "");
+  }
+}
+
+void TFlkZorn200::perCapitaSumRule(xml::Node element) {
+  if (!FIsSluchPDF) {
+    return;
+  }
+  const double sum = logic::ToFloat(xml::text(element));
+  if (sum != 0.0) {
+    AddError("В случаях с ПДФ и СМП выставленная сумма должна быть нулевой. Выставленная сумма " +
+                 fixedTwo(sum) + " , IDSP=" + xml::readString(element.parent(), "IDSP") + " ",
+             JournalCode::Logic, "");
+  }
+}
+
+void TFlkZorn200::newbornSignRule(xml::Node element) {
+  static const platform::Regex kNewborn(R"(^([12]{1}[0123]{1}\d{1}[01]{1}\d{1}\d{2}\d{1,2}|0)$)");
+  if (!kNewborn.search(xml::text(element))) {
+    AddError("Ошибка формата поля NOVOR (см. PACIENT->NOVOR)", JournalCode::Logic, "");
+  }
+}
+
+}  // namespace flk::zorn200
