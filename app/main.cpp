@@ -6,6 +6,7 @@
 #include "BatchCommand.h"
 #include "ConsoleMail.h"
 #include "Version.h"
+#include "WindowProgram.h"
 #include "Wiring.h"
 #include "platform/ProgramFolder.h"
 #include "shell/ConsoleCheck.h"
@@ -46,8 +47,5 @@ int main(int argc, char** argv) {
   if (flk::shell::hasConsoleSwitch(arguments)) {
     return runConsole(arguments);
   }
-  std::cerr << "Оконный режим в этой сборке недоступен. Запуск проверки из консоли: flk "
-               "<архив> /cons"
-            << std::endl;
-  return flk::shell::kExitBadCommandLine;
+  return flk::app::runWindow(argc, argv, arguments);
 }

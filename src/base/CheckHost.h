@@ -26,6 +26,14 @@ class CheckHost {
   virtual bool askYesNo(std::string_view caption, std::string_view text) = 0;
   // Lets the face do pending work (keep a window live); called between records.
   virtual void processEvents() = 0;
+
+  // What only a window shows; other faces ignore it.
+  // Files of the archive read so far, of the files found.
+  virtual void fileProgress(int /*filesRead*/, int /*fileCount*/) {}
+  // The archive is being unpacked (true) or is done (false).
+  virtual void unpacking(bool /*busy*/) {}
+  // A run without findings offers the printed protocol: the create-report button appears.
+  virtual void createReportOffered() {}
 };
 
 }  // namespace flk::base

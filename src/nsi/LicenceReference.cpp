@@ -138,7 +138,7 @@ void readK008Record(LicenceTables& tables, Node record) {
 // for the organisation's branch items that are licensed today. A node joins the tree only below a
 // parent whose own start has come; its conditions and kind of care are inherited when it has none.
 // The depth bound stops a cycle in the parent references.
-constexpr std::string_view kLicenceQuery = R"sql(
+constexpr std::string_view kLicenceTree = R"sql(
 with recursive tree(depth, id, ierarh, date_beg, USLMEDHELP_CODE, VIDMEDHELP_CODE) as (
   select 1, v.ID, v.IERARH, v.DATE_BEG, v.USLMEDHELP_CODE, v.VIDMEDHELP_CODE
     from V003 v
@@ -160,6 +160,10 @@ m as (
     left join V003_SPEC s on s.OWNER = t.id
     left join V003_PROF p on p.OWNER = t.id
 )
+)sql";
+
+// The organisation's licensed rows, as the book K008 is built from them.
+constexpr std::string_view kOrganisationLicences = R"sql(
 select k.CODE_MO as code_mo, m.profmedhelp as profmedhelp,
        m.USLMEDHELP_CODE as uslmedhelp_code, m.VIDMEDHELP_CODE as VIDMEDHELP_CODE
   from K008 k
@@ -168,6 +172,18 @@ select k.CODE_MO as code_mo, m.profmedhelp as profmedhelp,
  where k.CODE_MO = :CODE_MO
    and b.DATE_BEGIN <= now()
    and coalesce(m.specialmed, m.profmedhelp, m.USLMEDHELP_CODE) <> 0
+)sql";
+
+// Every organisation's licensed rows, captioned and ordered for reading.
+constexpr std::string_view kAllLicences = R"sql(
+select k.CODE_MO as "Код МО", m.profmedhelp as "Профиль МП",
+       m.USLMEDHELP_CODE as "Условия оказания МП", m.VIDMEDHELP_CODE as "Вид МП"
+  from K008 k
+  join K008_MO_BRANCHES b on b.OWNER = k.N_ZAP
+  join m on m.id = cast(b.CODE_LIC as integer)
+ where b.DATE_BEGIN <= now()
+   and coalesce(m.specialmed, m.profmedhelp, m.USLMEDHELP_CODE) <> 0
+ order by k.CODE_MO, m.USLMEDHELP_CODE, m.profmedhelp, m.VIDMEDHELP_CODE
 )sql";
 
 }  // namespace
@@ -206,7 +222,12 @@ void registerLicenceTables(LocalDatabase& database, const LicenceTables& tables)
 }
 
 MemTable queryLicences(const LocalDatabase& database, std::string_view CODE_MO) {
-  return database.query(kLicenceQuery, {{":CODE_MO", std::string(CODE_MO)}});
+  return database.query(std::string(kLicenceTree) + std::string(kOrganisationLicences),
+                        {{":CODE_MO", std::string(CODE_MO)}});
+}
+
+std::string licenceListScript() {
+  return std::string(kLicenceTree).substr(1) + std::string(kAllLicences);
 }
 
 }  // namespace flk::nsi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "nsi/MemTable.h"
@@ -29,5 +30,10 @@ void registerLicenceTables(LocalDatabase& database, const LicenceTables& tables)
 // The licence query: rows (code_mo, profmedhelp, uslmedhelp_code, VIDMEDHELP_CODE) for the
 // organisation, to hand to TNsiPak::ReloadK008. Throws SqlError.
 MemTable queryLicences(const LocalDatabase& database, std::string_view CODE_MO);
+
+// The licence query over every organisation, ordered by organisation, conditions of care, profile
+// and kind of care, with the columns "Код МО", "Профиль МП", "Условия оказания МП" and "Вид МП":
+// the query window's stored script "LIC".
+std::string licenceListScript();
 
 }  // namespace flk::nsi

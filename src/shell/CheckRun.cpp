@@ -127,11 +127,8 @@ void CheckSession::BeginCheck(const std::string& fileName) {
     }
   } else if (console_) {
     consoleLine("ФЛК успешно пройден");
-  } else if (host_.askYesNo("Сохранить протокол?",
-                            "Файл успешно прошел ФЛК. Сохранить протокол об успешном прохождении "
-                            "ФЛК?") &&
-             protocols.createReport) {
-    protocols.createReport(*this);
+  } else {
+    offerReport();
   }
 
   const std::string closing =
@@ -140,6 +137,15 @@ void CheckSession::BeginCheck(const std::string& fileName) {
   host_.logLine(closing);
   if (!lastError.empty()) {
     host_.statusText(2, lastError);
+  }
+}
+
+void CheckSession::offerReport() {
+  host_.createReportOffered();
+  if (host_.askYesNo("Сохранить протокол?",
+                     "Файл успешно прошел ФЛК. Сохранить протокол об успешном прохождении ФЛК?") &&
+      protocols.createReport) {
+    protocols.createReport(*this);
   }
 }
 
@@ -179,6 +185,7 @@ bool CheckSession::checkArchive(const std::string& fileName) {
 
 bool CheckSession::checkArchive(const std::string& fileName, UnpackError& error) {
   host_.statusText(2, "Загрузка...");
+  host_.unpacking(true);
   host_.processEvents();
   TWaitThread worker(tmpFolder_, fileName);
   worker.start();
@@ -190,6 +197,7 @@ bool CheckSession::checkArchive(const std::string& fileName, UnpackError& error)
     error = worker.error();
     host_.logLine("Архив не распакован: " + error.text);
   }
+  host_.unpacking(false);
   host_.statusText(2, "");
   return worker.ok();
 }
@@ -216,14 +224,16 @@ bool CheckSession::checkFileList(const std::filesystem::path& folder) {
   const auto* staff = firstFile(files, [](char c) { return c == 'V'; });
   const auto* personal = firstFile(files, [](char c) { return c == 'L'; });
   const auto* main = firstFile(files, [](char c) { return c != 'V' && c != 'L'; });
+  const int fileCount = static_cast<int>(files.size());
+  int filesRead = 0;
+  host_.fileProgress(filesRead, fileCount);
   bool goOn = true;
-  for (const auto* file : {staff, personal}) {
+  for (const auto* file : {staff, personal, main}) {
     if (goOn && file != nullptr) {
-      goOn = readXmlFile(file->filename().string());
+      const bool mainFile = file == main;
+      goOn = readXmlFile(file->filename().string()) && !mainFile;
+      host_.fileProgress(++filesRead, fileCount);
     }
-  }
-  if (goOn && main != nullptr) {
-    readXmlFile(main->filename().string());
   }
   return true;
 }

@@ -78,6 +78,8 @@ class CheckSession : public base::RunContext, public base::RunHooks {
 
  private:
   void resetRunState();
+  // The window's offer of the printed protocol after a run without findings.
+  void offerReport();
   void recordNodelessError(const std::string& text, base::JournalCode code);
   // Ends the run for a fault outside the archive: the reason goes to the user, not the journal.
   void stopRun(const std::string& reason);

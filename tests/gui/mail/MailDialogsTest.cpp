@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "TestFolders.h"
-#include "gui/mail/AboutDialog.h"
 #include "gui/mail/AddressDialog.h"
 #include "gui/mail/SettingsDialog.h"
 #include "tools/MailSettings.h"
@@ -129,14 +128,6 @@ TEST_F(MailDialogsTest, AddressWindowRemembersOnlyNewAddresses) {
   });
   EXPECT_EQ(dialog.ask(), std::nullopt);
   EXPECT_EQ(settings().keys(tools::kAddressSection).size(), 4u);
-}
-
-TEST(AboutDialog, ShowsTheProgramVersion) {
-  AboutDialog dialog("2.1.0.15");
-  EXPECT_EQ(dialog.windowTitle(), "О программе");
-  EXPECT_EQ(dialog.findChild<QLabel*>("version")->text(), "2.1.0.15");
-  whenShown([&] { button(dialog, "OK")->click(); });
-  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "WindowProgram.h"
+
+#include <QApplication>
+
+#include "Version.h"
+#include "gui/SplashWindow.h"
+#include "gui/batch/BatchPanel.h"
+#include "platform/ProgramFolder.h"
+
+namespace flk::app {
+
+WindowProgram::WindowProgram(const std::filesystem::path& programFolder)
+    : session_(host_, programFolder, false),
+      settings_(programFolder / "config.ini"),
+      batchChecker_(session_) {
+  wireSession(session_, host_, engine_);
+}
+
+WindowProgram::~WindowProgram() {
+  mail_.reset();
+  window_.reset();
+  session_.FormClose();
+}
+
+bool WindowProgram::start(const std::vector<std::string>& arguments) {
+  gui::SplashWindow splash;
+  splash.show();
+  QApplication::setApplicationName("Проверка реестра");
+  QApplication::processEvents();
+  session_.startup.loadReferenceData = [this, &splash](base::RunContext& run) {
+    nsi::ReferenceLoadUi ui;
+    ui.showMessage = [this](std::string_view caption, std::string_view text) {
+      host_.showMessage(caption, text);
+    };
+    ui.progress = [&splash](std::string_view label, int position, int maximum) {
+      splash.setProgress(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())),
+                         position, maximum);
+      QApplication::processEvents();
+    };
+    return engine_.referenceData.LoadReferenceData(run.programFolder(), ui);
+  };
+  if (!session_.FormCreate()) {
+    return false;
+  }
+  window_ = std::make_unique<gui::MainWindow>(session_, host_, engine_.referenceData.database(),
+                                              kProgramVersion);
+  window_->setWindowTitle(QString("Утилита ФЛК. (%1)").arg(kProgramVersion));
+  session_.protocols.createReport = [this](base::RunContext&) {
+    host_.runOnWindowThread([this] { window_->CreateRepBtnClick(); });
+  };
+  attachCommands();
+  splash.close();
+  window_->show();
+  if (!arguments.empty() && !arguments.front().empty() &&
+      std::filesystem::is_regular_file(arguments.front())) {
+    window_->BeginCheck(QString::fromStdString(arguments.front()));
+  }
+  return true;
+}
+
+void WindowProgram::attachCommands() {
+  mail_ = std::make_unique<gui::mail::MailCommands>(settings_, window_.get());
+  // The window writes the opened registry's protocol archive itself before the opened-protocol
+  // step, so that step only mails it.
+  window_->setHooks({[this] { mail_->showSettings(); }, [this] { mail_->sendProtocol(session_); },
+                     [this] { mail_->sendProtocol(session_); }});
+  // The panel checks on its own thread through the session; the window host brings what the
+  // checks report to the window thread.
+  auto* panel = new gui::BatchPanel(batchChecker_, window_.get());
+  QObject::connect(panel, &gui::BatchPanel::runStarted, window_.get(),
+                   [this] { window_->setBatchRunning(true); });
+  QObject::connect(panel, &gui::BatchPanel::runFinished, window_.get(),
+                   [this] { window_->setBatchRunning(false); });
+  window_->setBatchPanel(panel);
+}
+
+int runWindow(int argc, char** argv, const std::vector<std::string>& arguments) {
+  QApplication application(argc, argv);
+  QApplication::setWindowIcon(QIcon(":/flk/flk.png"));
+  WindowProgram program(platform::programFolder());
+  if (!program.start(arguments)) {
+    return 0;
+  }
+  return QApplication::exec();
+}
+
+}  // namespace flk::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "base/JournalRow.h"
+
+namespace flk::gui {
+
+// The journal grid's rows: the captioned columns of the journal, appended in batches.
+class JournalModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // Role giving a cell's sort key: a number for the numeric columns, the text otherwise.
+  static constexpr int SortRole = Qt::UserRole + 1;
+  static constexpr int CodeColumn = 8;
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  void appendRows(const std::vector<base::JournalRow>& rows);
+  void clear();
+  const base::JournalRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+
+ private:
+  std::vector<base::JournalRow> rows_;
+};
+
+}  // namespace flk::gui

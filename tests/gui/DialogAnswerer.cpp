@@ -1,0 +1,94 @@
+#include "DialogAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace flk::test {
+namespace {
+
+constexpr qint64 kUnexpectedDialogMs = 3000;
+
+std::function<bool(QWidget*)> pressButton(std::vector<std::string>& messages,
+                                          QMessageBox::StandardButton button) {
+  return [&messages, button](QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || box->button(button) == nullptr) {
+      return false;
+    }
+    messages.push_back((box->windowTitle() + "|" + box->text()).toStdString());
+    box->button(button)->click();
+    return true;
+  };
+}
+
+}  // namespace
+
+DialogAnswerer::DialogAnswerer() {
+  timer_.setInterval(20);
+  connect(&timer_, &QTimer::timeout, this, &DialogAnswerer::poll);
+  timer_.start();
+}
+
+void DialogAnswerer::pressYes() {
+  answers_.push_back(pressButton(messages, QMessageBox::Yes));
+}
+
+void DialogAnswerer::pressNo() {
+  answers_.push_back(pressButton(messages, QMessageBox::No));
+}
+
+void DialogAnswerer::pressOk() {
+  answers_.push_back(pressButton(messages, QMessageBox::Ok));
+}
+
+void DialogAnswerer::chooseFile(const QString& path, int filter) {
+  answers_.push_back([path, filter](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    if (dialog == nullptr) {
+      return false;
+    }
+    if (filter >= 0) {
+      dialog->selectNameFilter(dialog->nameFilters().value(filter));
+    }
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    return true;
+  });
+}
+
+void DialogAnswerer::cancelFileDialog() {
+  answers_.push_back([](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    if (dialog == nullptr) {
+      return false;
+    }
+    dialog->reject();
+    return true;
+  });
+}
+
+void DialogAnswerer::poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || !modal->isVisible()) {
+    unexpectedSince_.invalidate();
+    return;
+  }
+  if (!answers_.empty() && answers_.front()(modal)) {
+    answers_.pop_front();
+    return;
+  }
+  // A dialog nobody expected is closed after a while, so that the test fails instead of hanging.
+  if (!unexpectedSince_.isValid()) {
+    unexpectedSince_.start();
+  } else if (unexpectedSince_.elapsed() > kUnexpectedDialogMs) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    unexpected.push_back(
+        (modal->windowTitle() + "|" + (box ? box->text() : QString())).toStdString());
+    QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    unexpectedSince_.invalidate();
+  }
+}
+
+}  // namespace flk::test

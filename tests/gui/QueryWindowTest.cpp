@@ -1,0 +1,107 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "gui/QueryResultView.h"
+#include "gui/QueryWindow.h"
+
+namespace flk::test {
+namespace {
+
+using QueryWindowTest = WindowTest;
+
+std::vector<std::string> headers(const gui::QueryResultView& view) {
+  std::vector<std::string> captions;
+  for (int column = 0; column < view.model()->columnCount(); ++column) {
+    captions.push_back(view.model()->headerData(column, Qt::Horizontal).toString().toStdString());
+  }
+  return captions;
+}
+
+gui::QueryWindow* openQueryWindow(gui::MainWindow& window) {
+  window.action("menuQuery")->trigger();
+  return window.queryWindows().back().data();
+}
+
+// "Запуск" (F9) on the text.
+void runSql(gui::QueryWindow& query, const QString& sql) {
+  query.editor()->setText(sql);
+  QAction* start = query.findChild<QAction*>("runQuery");
+  ASSERT_EQ(start->shortcut(), QKeySequence(Qt::Key_F9));
+  start->trigger();
+}
+
+TEST_F(QueryWindowTest, TwoWindowsKeepTheirOwnResults) {
+  gui::QueryWindow* first = openQueryWindow(window());
+  gui::QueryWindow* second = openQueryWindow(window());
+  ASSERT_NE(first, second);
+  EXPECT_EQ(first->windowTitle(), "Запрос");
+  EXPECT_EQ(first->parent(), nullptr);
+
+  runSql(*first, "select MCOD, NAM_MOP from tblF003 order by MCOD");
+  second->loadLicenceScript();
+  second->run();
+  EXPECT_EQ(first->pages()->currentIndex(), 1);
+  EXPECT_EQ(headers(*first->resultView()), (std::vector<std::string>{"MCOD", "NAM_MOP"}));
+  EXPECT_EQ(headers(*second->resultView()),
+            (std::vector<std::string>{"Код МО", "Профиль МП", "Условия оказания МП", "Вид МП"}));
+  EXPECT_GT(first->resultView()->model()->rowCount(), 0);
+  EXPECT_GT(second->resultView()->model()->rowCount(), 0);
+  first->close();
+  second->close();
+}
+
+TEST_F(QueryWindowTest, EngineErrorIsShownAndThePreviousResultStays) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  runSql(*query, "select code_mo from K008 join K008_MO_BRANCHES b on b.OWNER = K008.N_ZAP");
+  const int rows = query->resultView()->model()->rowCount();
+  ASSERT_GT(rows, 0);
+  const struct {
+    const char* sql;
+    const char* message;
+  } failures[] = {
+      {"select * from nosuch", "no such table: nosuch"},
+      {"", ""},
+  };
+  for (const auto& failure : failures) {
+    answers.pressOk();
+    runSql(*query, failure.sql);
+    ASSERT_TRUE(answers.done()) << failure.sql;
+    EXPECT_NE(answers.messages.back().find(std::string("Ошибка|") + failure.message),
+              std::string::npos)
+        << answers.messages.back();
+    EXPECT_EQ(query->pages()->currentIndex(), 0);
+    EXPECT_EQ(query->resultView()->model()->rowCount(), rows);
+  }
+  query->close();
+}
+
+TEST_F(QueryWindowTest, ResultGridFiltersSearchesAndHidesColumns) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  runSql(*query, "select MCOD, NAM_MOP from tblF003 order by MCOD");
+  gui::QueryResultView* view = query->resultView();
+  const int all = view->model()->rowCount();
+  ASSERT_GT(all, 1);
+  const QStringList choices = view->filterChoices(0);
+  EXPECT_EQ(choices.front(), "(Все)");
+  view->filterModel()->setColumnValue(0, choices.at(2));
+  EXPECT_EQ(view->model()->rowCount(), 1);
+  view->filterModel()->setColumnValue(0, std::nullopt);
+  EXPECT_EQ(view->model()->rowCount(), all);
+
+  view->setCurrentIndex(view->model()->index(0, 0));
+  view->keyboardSearch(choices.at(3));
+  EXPECT_EQ(view->currentIndex().data().toString(), choices.at(3));
+  EXPECT_GT(view->columnWidth(1), view->fontMetrics().horizontalAdvance("NAM_MOP"));
+
+  view->filterHeader()->setSectionHidden(1, true);
+  view->filterHeader()->moveSection(0, 1);
+  EXPECT_TRUE(view->isColumnHidden(1));
+  EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+  query->close();
+}
+
+}  // namespace
+}  // namespace flk::test
