@@ -22,7 +22,7 @@ if [ ! -d "$seeds" ]; then
   n=0
   for options in "--kind H --records 3" "--kind T --records 2" "--kind C --records 2" \
                  "--kind DP --records 2" "--kind H --period 2018-03 --sender M090010 --records 2" \
-                 "--kind H --sender S009001 --mo M090001 --records 2" \
+                 "--kind H --sender S009001 --mo 090001 --records 2" \
                  "--kind H --records 2 --fault wrong-sum --fault bad-date"; do
     n=$((n + 1))
     # shellcheck disable=SC2086
