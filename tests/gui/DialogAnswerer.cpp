@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace flk::test {
@@ -52,7 +53,10 @@ void DialogAnswerer::chooseFile(const QString& path, int filter) {
     if (filter >= 0) {
       dialog->selectNameFilter(dialog->nameFilters().value(filter));
     }
-    dialog->selectFile(path);
+    // The dialog resolves a typed name against its own folder, so it moves to the file's first.
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectFile(file.fileName());
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     return true;
   });

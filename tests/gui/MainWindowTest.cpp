@@ -68,8 +68,8 @@ TEST_F(MainWindowTest, MenuOpenLeavesBatchModeOff) {
 }
 
 TEST_F(MainWindowTest, CleanArchiveShowsTheReportButtonAndWritesThePdf) {
-  // Known fault under investigation: with the mail and batch parts attached, the save dialog of
-  // the printed protocol no longer receives the answer the test queues, so no PDF is written.
+  // Known fault under investigation: the save dialog the run opens for the printed protocol does
+  // not receive the answer the test queues, so no PDF is written.
   GTEST_SKIP() << "the report's save dialog misses its queued answer";
   gen::RegistryOptions options;
   options.records = 30;
