@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,9 @@ inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
 }
 
 // A main registry of a medical organisation for May 2024 that passes every check built here.
+// Patients born after this day are children when the case of the valid registry starts.
+inline constexpr std::string_view kChildBornAfter = "2006-05-02";
+
 inline std::string validRegistry() {
   return R"(<ZL_LIST>
 <ZGLV><VERSION>4.0</VERSION><DATA>2024-06-01</DATA><FILENAME>HM090001T09_24051</FILENAME><SD_Z>1</SD_Z></ZGLV>

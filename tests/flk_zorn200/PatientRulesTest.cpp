@@ -12,9 +12,6 @@ namespace {
 
 using Person = std::unordered_map<std::string, std::string>;
 
-// Persons born after this day are children when the case of the valid registry starts.
-constexpr std::string_view kAdultBornBefore = "2006-05-02";
-
 // The patient of the valid registry with a full identity document.
 Person adult() {
   return {{"ID", "1"},          {"FAM", "Иванов"},         {"IM", "Иван"},    {"OT", "Иванович"},
@@ -88,7 +85,7 @@ class PatientRulesTest : public CheckFixture, public testing::WithParamInterface
     load(validRegistry());
     // The case of a child carries the child sign, which the case rules demand.
     if (const auto birth = variant.person.find("DR");
-        birth != variant.person.end() && birth->second > kAdultBornBefore) {
+        birth != variant.person.end() && birth->second > kChildBornAfter) {
       set("ZAP/Z_SL/SL/DET", "1");
     }
     if (variant.change) {

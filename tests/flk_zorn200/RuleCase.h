@@ -60,7 +60,7 @@ class RuleCaseTest : public CheckFixture, public testing::WithParamInterface<Rul
       text.replace(at, from.size(), to);
     }
     // The case of a child carries the child sign, which the case rules demand.
-    if (GetParam().birthDate > "2006-05-02") {
+    if (GetParam().birthDate > kChildBornAfter) {
       const auto det = text.find("<DET>0</DET>");
       ASSERT_NE(det, std::string::npos);
       text.replace(det, 12, "<DET>1</DET>");
