@@ -42,22 +42,36 @@ bool isDateCheckedBook(std::string_view name) {
 
 TNsiPak::TNsiPak() : FDateCheck(platform::now()) {}
 
-TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
+FileBooks loadFileBooks(const std::filesystem::path& nsiFolder) {
+  FileBooks books;
+  const auto rows = BookFileTable();
+  books.table.reserve(rows.size());
+  for (const BookFileRow& row : rows) {
+    books.table.push_back(TNsi::Create(std::string(row.Book), nsiFolder));
+  }
+  books.regional = loadRegionalBooks(nsiFolder);
+  return books;
+}
+
+TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet,
                  const std::filesystem::path& nsiFolder, const LocalDatabase& database)
+    : TNsiPak(std::move(aCallbackLoad), aNsiSet, loadFileBooks(nsiFolder), database) {}
+
+TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/, FileBooks books,
+                 const LocalDatabase& database)
     : FOnLoadCallback(std::move(aCallbackLoad)), FDateCheck(platform::now()) {
   setBook(derivedBook("T023", queryT023, database));
   setBook(derivedBook("T024", queryT024, database));
-  const auto books = BookFileTable();
-  const int total = static_cast<int>(books.size());
+  const int total = static_cast<int>(books.table.size());
   int running = 0;
-  for (const BookFileRow& row : books) {
+  for (TNsi& book : books.table) {
     ++running;
     if (FOnLoadCallback) {
-      FOnLoadCallback(*this, std::string(row.Book), running, total);
+      FOnLoadCallback(*this, book.name(), running, total);
     }
-    setBook(TNsi::Create(std::string(row.Book), nsiFolder));
+    setBook(std::move(book));
   }
-  for (TNsi& book : loadRegionalBooks(nsiFolder)) {
+  for (TNsi& book : books.regional) {
     setBook(std::move(book));
   }
   if (FOnLoadCallback) {
