@@ -86,7 +86,8 @@ void expectEveryKindOfPerson(const std::vector<gen::Person>& persons) {
 }
 
 // What the archive of a kind carries for the rules of its family to look at: oncology archives
-// drug therapies and referrals, dispensary archives prescriptions.
+// drug therapies and referrals, dispensary archives prescriptions, medical-care archives every
+// kind of person and, from 2022, services with their medical devices.
 void expectFamilyContent(const gen::Registry& registry) {
   const std::string& kind = registry.options.kind;
   if (gen::isSluchFormat(registry)) {
@@ -102,6 +103,15 @@ void expectFamilyContent(const gen::Registry& registry) {
         countCases(registry, [](const gen::CaseData& c) { return c.prescription.has_value(); }), 0);
   } else if (kind == "H" && registry.period >= platform::encodeDate(2020, 4, 1)) {
     expectEveryKindOfPerson(registry.persons);
+  }
+  if (kind == "H" && registry.period >= platform::encodeDate(2022, 1, 1)) {
+    EXPECT_GT(countCases(registry,
+                         [](const gen::CaseData& c) {
+                           return std::any_of(
+                               c.services.begin(), c.services.end(),
+                               [](const gen::ServiceLine& u) { return u.device.has_value(); });
+                         }),
+              0);
   }
 }
 
