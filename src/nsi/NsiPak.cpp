@@ -42,36 +42,22 @@ bool isDateCheckedBook(std::string_view name) {
 
 TNsiPak::TNsiPak() : FDateCheck(platform::now()) {}
 
-FileBooks loadFileBooks(const std::filesystem::path& nsiFolder) {
-  FileBooks books;
-  const auto rows = BookFileTable();
-  books.table.reserve(rows.size());
-  for (const BookFileRow& row : rows) {
-    books.table.push_back(TNsi::Create(std::string(row.Book), nsiFolder));
-  }
-  books.regional = loadRegionalBooks(nsiFolder);
-  return books;
-}
-
-TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet,
+TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
                  const std::filesystem::path& nsiFolder, const LocalDatabase& database)
-    : TNsiPak(std::move(aCallbackLoad), aNsiSet, loadFileBooks(nsiFolder), database) {}
-
-TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/, FileBooks books,
-                 const LocalDatabase& database)
     : FOnLoadCallback(std::move(aCallbackLoad)), FDateCheck(platform::now()) {
   setBook(derivedBook("T023", queryT023, database));
   setBook(derivedBook("T024", queryT024, database));
-  const int total = static_cast<int>(books.table.size());
+  const auto books = BookFileTable();
+  const int total = static_cast<int>(books.size());
   int running = 0;
-  for (TNsi& book : books.table) {
+  for (const BookFileRow& row : books) {
     ++running;
     if (FOnLoadCallback) {
-      FOnLoadCallback(*this, book.name(), running, total);
+      FOnLoadCallback(*this, std::string(row.Book), running, total);
     }
-    setBook(std::move(book));
+    setBook(TNsi::Create(std::string(row.Book), nsiFolder));
   }
-  for (TNsi& book : books.regional) {
+  for (TNsi& book : loadRegionalBooks(nsiFolder)) {
     setBook(std::move(book));
   }
   if (FOnLoadCallback) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "nsi/Nsi.h"
 #include "platform/DateTime.h"
@@ -31,15 +30,6 @@ using TCallbLoadNsi = std::function<void(const TNsiPak& Sender, const std::strin
 // True for the books whose entries are tested against DateCheck.
 bool isDateCheckedBook(std::string_view name);
 
-// The books read from files alone: every book of the book-to-file table in its order, then the
-// regional books. Throws when a book file is there but unreadable. It needs nothing but the
-// folder, so the start-up reads them while it loads the tables.
-struct FileBooks {
-  std::vector<TNsi> table;
-  std::vector<TNsi> regional;
-};
-FileBooks loadFileBooks(const std::filesystem::path& nsiFolder);
-
 // The set of reference books, built once at start-up and queried by the checks.
 class TNsiPak {
  public:
@@ -48,9 +38,6 @@ class TNsiPak {
   // Builds the whole set: the derived books T023 and T024 from the database, then every book of
   // the book-to-file table from the nsi folder.
   TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet, const std::filesystem::path& nsiFolder,
-          const LocalDatabase& database);
-  // The same set from books already read from the folder.
-  TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet, FileBooks books,
           const LocalDatabase& database);
 
   // Membership, with the validity test on DateCheck for date-checked books. Throws

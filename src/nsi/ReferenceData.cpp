@@ -1,12 +1,7 @@
 #include "nsi/ReferenceData.h"
 
-#include <algorithm>
 #include <array>
-#include <exception>
-#include <future>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 #include "nsi/BookFileTable.h"
 #include "nsi/LicenceReference.h"
@@ -55,31 +50,6 @@ std::string_view shortName(std::string_view tableName) {
   return tableName.substr(3);
 }
 
-// Messages of the loading held back to be shown later in their order: those before the mark
-// first, the rest afterwards.
-class HeldMessages {
- public:
-  ShowMessage sink() {
-    return [this](std::string_view caption, std::string_view text) {
-      messages_.emplace_back(caption, text);
-    };
-  }
-  // Without a mark every message counts as before it.
-  void mark() { marked_ = messages_.size(); }
-  void showMarked(const ShowMessage& show) const { showRange(show, 0, marked_); }
-  void showRest(const ShowMessage& show) const { showRange(show, marked_, messages_.size()); }
-
- private:
-  void showRange(const ShowMessage& show, std::size_t from, std::size_t to) const {
-    for (std::size_t i = from; show && i < std::min(to, messages_.size()); ++i) {
-      show(messages_[i].first, messages_[i].second);
-    }
-  }
-
-  std::vector<std::pair<std::string, std::string>> messages_;
-  std::size_t marked_ = static_cast<std::size_t>(-1);
-};
-
 std::string_view bookTableMask(const MemTableSource& source) {
   return source.mask.empty() ? bookFileName(shortName(source.name)) : source.mask;
 }
@@ -98,42 +68,18 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
       ui.progress(label, ++position, kProgressMaximum);
     }
   };
-  // The licence tables and the book files need nothing of the memory tables, so they are read on
-  // two more threads meanwhile. The memory tables' messages and failures are held until the
-  // licences are known to be there: they show as a loading one file after the other shows them.
-  std::future<FileBooks> fileBooks;
-  HeldMessages held;
-  std::exception_ptr bookTableFailure;
   try {
     if (!std::filesystem::is_directory(nsiFolder)) {
       throw MissingFolder();
     }
-    fileBooks = std::async(std::launch::async, loadFileBooks, nsiFolder);
-    auto licences = std::async(std::launch::async, loadLicSprav, nsiFolder);
     if (ui.progress) {
       ui.progress("K008/V003", position, kProgressMaximum);
     }
-    std::exception_ptr tableFailure;
-    try {
-      for (const MemTableSource& source : kMemTables) {
-        advance(shortName(source.name));
-        LoadMemTableFromXml(nsiFolder, source.name, source.mask, held.sink());
-      }
-    } catch (const std::exception&) {
-      tableFailure = std::current_exception();
-    }
-    if (!tableFailure) {
-      held.mark();
-      try {
-        loadBookTables(nsiFolder, held.sink());
-      } catch (const std::exception&) {
-        bookTableFailure = std::current_exception();
-      }
-    }
-    registerLicenceTables(database_, licences.get());
-    held.showMarked(ui.showMessage);
-    if (tableFailure) {
-      std::rethrow_exception(tableFailure);
+    const LicenceTables licences = loadLicSprav(nsiFolder);
+    registerLicenceTables(database_, licences);
+    for (const MemTableSource& source : kMemTables) {
+      advance(shortName(source.name));
+      LoadMemTableFromXml(nsiFolder, source.name, source.mask, ui.showMessage);
     }
   } catch (const std::exception& failure) {
     if (ui.showMessage) {
@@ -147,18 +93,15 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
     return false;
   }
   try {
-    held.showRest(ui.showMessage);
-    if (bookTableFailure) {
-      std::rethrow_exception(bookTableFailure);
-    }
+    loadBookTables(nsiFolder, ui.showMessage);
     TCallbLoadNsi callback;
     if (ui.progress) {
       callback = [progress = ui.progress](const TNsiPak&, const std::string& text, int at, int of) {
         progress(text, at, of);
       };
     }
-    nsiPak_ = std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, fileBooks.get(),
-                                        database_);
+    nsiPak_ =
+        std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, nsiFolder, database_);
   } catch (const std::exception& failure) {
     // A book file that is there but unreadable would pass for a book without entries.
     if (ui.showMessage) {
