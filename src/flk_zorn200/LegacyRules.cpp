@@ -9,6 +9,7 @@
 #include "flk/Dates.h"
 #include "flk/FlkHelpers.h"
 #include "flk/NameIndex.h"
+#include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
