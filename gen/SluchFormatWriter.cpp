@@ -121,7 +121,7 @@ void writeCase(XmlWriter& x, const RecordData& record, const Registry& r, bool f
   if (ordinary) {
     x.leaf("USL_OK", std::to_string(c.conditions));
   }
-  x.leaf("VIDPOM", c.kindOfCare);
+  x.leaf("VIDPOM", first && hasFault(r, "legacy-kind-of-care") ? "13" : c.kindOfCare);
   if (ordinary) {
     x.leaf("FOR_POM", c.form);
     writeCareDetails(x, c);
