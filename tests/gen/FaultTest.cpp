@@ -303,6 +303,15 @@ std::vector<FaultCase> faultCases() {
                 first(f, "//SLUCH/VK");
        },
        {"T", 2018, 4}},
+      {"legacy-kind-of-care",
+       [](const Files& clean, const Files& f) {
+         const auto kind = [](const Files& files) {
+           return std::string(
+               files.main->document_element().child("ZAP").child("SLUCH").child_value("VIDPOM"));
+         };
+         return kind(f) == "13" && kind(clean) == "32";
+       },
+       {"T", 2018, 4}},
   };
 }
 
