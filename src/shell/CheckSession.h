@@ -78,6 +78,15 @@ class CheckSession : public base::RunContext, public base::RunHooks {
 
  private:
   void resetRunState();
+  void reportUnreadable(const std::string& fileName, const std::string& error);
+  // The checks of a registry file after it was found readable: whole, or by its records' reader.
+  bool readRegistry(const std::string& fileName, const xml::Document& document,
+                    const xml::RecordFile* records);
+  void checkByRecords(const std::string& fileName, const xml::RecordFile& records);
+  // Runs a road that needs the whole document, reading it when only the records' reader is open.
+  void readWhole(const std::string& fileName, const xml::RecordFile* records,
+                 const xml::Document& document,
+                 const std::function<void(base::RunContext&, const xml::Document&)>& road);
   // The window's offer of the printed protocol after a run without findings.
   void offerReport();
   void recordNodelessError(const std::string& text, base::JournalCode code);

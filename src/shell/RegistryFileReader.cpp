@@ -24,14 +24,31 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   state_.reesterFlags.clear();
   const auto path = tmpFolder_ / fileName;
   state_.position.file = base::FileBaseName(fileName);
+  const char firstLetter = state_.position.file.empty() ? '\0' : state_.position.file.front();
+  // A main file is read record by record when it has the plain shape of a registry; anything
+  // else is read whole, so that the parser's verdict on it stays what it was.
+  xml::RecordFile records;
+  if (firstLetter != 'L' && firstLetter != 'V' && roads.checkMainFileByRecords &&
+      records.open(path, "ZAP")) {
+    return readRegistry(fileName, records.head(), &records);
+  }
   const auto loaded = xml::loadDocument(path);
   if (!loaded.document) {
-    lastError = "Не удалось прочитать файл " + fileName;
-    recordNodelessError("Не удалось прочитать файл " + fileName + ": " + loaded.error,
-                        base::JournalCode::Structure);
+    reportUnreadable(fileName, loaded.error);
     return false;
   }
-  const xml::Document& document = *loaded.document;
+  return readRegistry(fileName, *loaded.document, nullptr);
+}
+
+void CheckSession::reportUnreadable(const std::string& fileName, const std::string& error) {
+  lastError = "Не удалось прочитать файл " + fileName;
+  recordNodelessError("Не удалось прочитать файл " + fileName + ": " + error,
+                      base::JournalCode::Structure);
+}
+
+bool CheckSession::readRegistry(const std::string& fileName, const xml::Document& document,
+                                const xml::RecordFile* records) {
+  const auto path = tmpFolder_ / fileName;
   const CurrentNodeGuard guard(*this);
   const xml::Node root = xml::rootElement(document);
   const xml::Node header = xml::nodeByName(root, "ZGLV");
@@ -78,7 +95,9 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
     return true;
   }
 
-  host_.progress(0, static_cast<int>(xml::containerCount(root)) - 1);
+  const std::size_t children =
+      records != nullptr ? records->rootChildCount() : xml::containerCount(root);
+  host_.progress(0, static_cast<int>(children) - 1);
   const xml::Node account = xml::nodeByName(root, "SCHET");
   if (account) {
     if (roads.reloadLicences) {
@@ -91,13 +110,54 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   }
   host_.statusText(0, "");
   if (version != "2.1" && version != "3.0") {
-    if (roads.checkMainFileLogically) {
+    if (records != nullptr) {
+      checkByRecords(fileName, *records);
+    } else if (roads.checkMainFileLogically) {
       roads.checkMainFileLogically(*this, document, path.string());
     }
   } else if (roads.readMainFileFormat) {
-    roads.readMainFileFormat(*this, document);
+    readWhole(fileName, records, document, roads.readMainFileFormat);
   }
   return true;
+}
+
+void CheckSession::readWhole(
+    const std::string& fileName, const xml::RecordFile* records, const xml::Document& document,
+    const std::function<void(base::RunContext&, const xml::Document&)>& road) {
+  if (records == nullptr) {
+    road(*this, document);
+    return;
+  }
+  const auto loaded = xml::loadDocument(tmpFolder_ / fileName);
+  if (!loaded.document) {
+    reportUnreadable(fileName, loaded.error);
+    return;
+  }
+  road(*this, *loaded.document);
+}
+
+void CheckSession::checkByRecords(const std::string& fileName, const xml::RecordFile& records) {
+  const auto path = tmpFolder_ / fileName;
+  const std::size_t journalMark = journal_.size();
+  const base::JournalPosition position = state_.position;
+  if (roads.checkMainFileByRecords(*this, records, path.string())) {
+    return;
+  }
+  // A record the parser refused: what was found before it is void, and the whole document
+  // tells what is wrong with the file, as a file that did not parse at all.
+  journal_.keepFirst(journalMark);
+  host_.journalCleared();
+  for (const base::JournalRow& row : journal_.rows()) {
+    host_.journalRowAdded(row);
+  }
+  state_.position = position;
+  SetCurrentNode({});
+  readWhole(fileName, &records, records.head(),
+            [&](base::RunContext& run, const xml::Document& document) {
+              if (roads.checkMainFileLogically) {
+                roads.checkMainFileLogically(run, document, path.string());
+              }
+            });
 }
 
 }  // namespace flk::shell
