@@ -297,9 +297,10 @@ int main(int argc, char** argv) {
   std::printf("%-34s %8.0f %12.0f\n", "records per second (whole run):", records / whole.wall,
               records / whole.cpu);
   if (floor.measured) {
-    std::printf("%-34s %8.2f %12.2f %8.2f\n", "whole run / floor:", whole.wall / floor.wall,
-                whole.cpu / floor.cpu,
-                static_cast<double>(whole.peakMegabytes) / static_cast<double>(floor.peakMegabytes));
+    std::printf(
+        "%-34s %8.2f %12.2f %8.2f\n", "whole run / floor:", whole.wall / floor.wall,
+        whole.cpu / floor.cpu,
+        static_cast<double>(whole.peakMegabytes) / static_cast<double>(floor.peakMegabytes));
   }
   return 0;
 }

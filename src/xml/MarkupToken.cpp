@@ -190,8 +190,8 @@ Token scanToken(std::string_view text, std::size_t at, bool finalText) {
   if (found == nullptr) {
     return finalText ? Token{TokenKind::Text, text.size(), {}} : incomplete();
   }
-  return {TokenKind::Text, static_cast<std::size_t>(static_cast<const char*>(found) - text.data()),
-          {}};
+  return {
+      TokenKind::Text, static_cast<std::size_t>(static_cast<const char*>(found) - text.data()), {}};
 }
 
 bool isBlank(std::string_view text) {

@@ -326,16 +326,15 @@ namespace {
 class RecordRun : public CheckRun {
  protected:
   RecordRun() {
-    session.roads.checkMainFileByRecords = [this](base::RunContext& s,
-                                                  const xml::RecordFile& records,
-                                                  const std::string&) {
-      read.push_back("records:" + std::to_string(records.recordCount()));
-      if (voidRecords) {
-        s.SetCurrentNode({});
-        s.writeLog("void", base::JournalCode::Logic);
-      }
-      return !voidRecords;
-    };
+    session.roads.checkMainFileByRecords =
+        [this](base::RunContext& s, const xml::RecordFile& records, const std::string&) {
+          read.push_back("records:" + std::to_string(records.recordCount()));
+          if (voidRecords) {
+            s.SetCurrentNode({});
+            s.writeLog("void", base::JournalCode::Logic);
+          }
+          return !voidRecords;
+        };
   }
 
   std::string run(const std::string& records, const std::string& version = "3.2") {

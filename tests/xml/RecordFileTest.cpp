@@ -66,7 +66,8 @@ struct ShapeCase {
 };
 
 TEST(RecordFile, RecordsAreTheWholeDocumentsChildrenWhateverTheirSpelling) {
-  const std::string head = "<ZL_LIST><ZGLV><VERSION>5.1</VERSION></ZGLV><SCHET><CODE>1</CODE></SCHET>";
+  const std::string head =
+      "<ZL_LIST><ZGLV><VERSION>5.1</VERSION></ZGLV><SCHET><CODE>1</CODE></SCHET>";
   const std::string block(700 * 1024, 'x');
   const ShapeCase cases[] = {
       {"plain", std::string(kUtf8Declaration) + head + records(3, "") + "</ZL_LIST>", 3},
@@ -106,8 +107,8 @@ TEST(RecordFile, RecordsAreTheWholeDocumentsChildrenWhateverTheirSpelling) {
 TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
   const std::string head = std::string(kUtf8Declaration) + "<ZL_LIST><ZGLV/>";
   const ShapeCase cases[] = {
-      {"a broken record mid-file", head + records(2, "") + "<ZAP><A></ZAP>" + records(2, "") +
-                                       "</ZL_LIST>", 0},
+      {"a broken record mid-file",
+       head + records(2, "") + "<ZAP><A></ZAP>" + records(2, "") + "</ZL_LIST>", 0},
       {"a record left open", head + records(2, "") + "<ZAP><A>", 0},
       {"text between records", head + records(1, "text") + records(1, "") + "</ZL_LIST>", 0},
       {"an element after the records", head + records(1, "") + "<SCHET/></ZL_LIST>", 0},
@@ -115,8 +116,8 @@ TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
       {"a second root", head + records(1, "") + "</ZL_LIST><ZL_LIST/>", 0},
       {"a byte outside the declared encoding",
        std::string(kCp1251Declaration) + "<ZL_LIST><ZAP>\x98</ZAP></ZL_LIST>", 0},
-      {"invalid UTF-8 far into the file",
-       head + records(3000, "\n") + "<ZAP>\xC3(</ZAP></ZL_LIST>", 0},
+      {"invalid UTF-8 far into the file", head + records(3000, "\n") + "<ZAP>\xC3(</ZAP></ZL_LIST>",
+       0},
       {"an unquoted attribute", head + "<ZAP a=1></ZAP></ZL_LIST>", 0},
       {"an empty file", "", 0},
   };
@@ -148,9 +149,9 @@ TEST(RecordFile, TheReaderStopsWhenAskedTo) {
 }
 
 TEST(RawElement, TextIsWhatTheDocumentGives) {
-  const char* contents[] = {"12.50",      " 7 ",           "\n\t ",        "",
-                            "1&amp;2",    "<![CDATA[3]]>", "4<!-- c -->5", "<A>6</A>7",
-                            "8\r\n9",     "&#x31;0",       "Иванов"};
+  const char* contents[] = {"12.50",   " 7 ",           "\n\t ",        "",
+                            "1&amp;2", "<![CDATA[3]]>", "4<!-- c -->5", "<A>6</A>7",
+                            "8\r\n9",  "&#x31;0",       "Иванов"};
   for (const char* content : contents) {
     SCOPED_TRACE(content);
     const LoadResult loaded = loadDocumentFromText(std::string("<X>") + content + "</X>");
