@@ -28,6 +28,11 @@ struct ReadingRoads {
   // Logical check of a personal-data file after its person loop.
   std::function<void(RunContext&, const xml::Document&, const std::string& fileName)>
       checkPersonalFileLogically;
+  // The same two for a personal-data file read person by person. False when a person turned out
+  // unreadable: the findings are void and the whole document must be read instead.
+  std::function<bool(RunContext&, const xml::RecordFile&)> readPersonalFileByRecords;
+  std::function<bool(RunContext&, const xml::RecordFile&, const std::string& fileName)>
+      checkPersonalFileByRecords;
   // Licences of the account's medical organisation, before a main file is read.
   std::function<void(RunContext&, const std::string& codeMo)> reloadLicences;
   // Main file of a current version: the whole check by the logical control.

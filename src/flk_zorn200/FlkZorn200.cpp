@@ -129,7 +129,7 @@ bool TFlkZorn200::ExecuteFLK() {
     if (version_ == 310 && schetPeriod_ >= dateOf(2019, 11, 1)) {
       version_ = 312;
     }
-    if (recordFile_ != nullptr && !IsInitSum()) {
+    if (recordFile_ != nullptr && fileType_ != fkPersonal && !IsInitSum()) {
       GatherAccountTotals();
     }
     WalkBlock(root);

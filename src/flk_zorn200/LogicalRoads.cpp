@@ -48,12 +48,14 @@ class LiveCheck {
 };
 
 void checkPersonalFile(base::RunContext& session, nsi::ReferenceData& referenceData,
-                       const xml::Document& document, const std::string& fileName) {
+                       const xml::Document& document, const xml::RecordFile* records,
+                       const std::string& fileName) {
   SessionJournal journal(session);
   TFlkZorn200 flk("", base::FileBaseName(fileName), &document, nullptr, referenceData.nsiPak(),
                   progressOf(session), journal);
   const LiveCheck live(session, flk);
   flk.SetCurrentDateTime(platform::now());
+  flk.SetRecordFile(records);
   flk.ExecuteFLK();
 }
 
@@ -82,8 +84,18 @@ void installLogicalRoads(base::RunContext& session, nsi::ReferenceData& referenc
   session.hooks().roads.checkPersonalFileLogically = [&referenceData](base::RunContext& run,
                                                                       const xml::Document& document,
                                                                       const std::string& fileName) {
-    checkPersonalFile(run, referenceData, document, fileName);
+    checkPersonalFile(run, referenceData, document, nullptr, fileName);
   };
+  session.hooks().roads.checkPersonalFileByRecords =
+      [&referenceData](base::RunContext& run, const xml::RecordFile& records,
+                       const std::string& fileName) {
+        try {
+          checkPersonalFile(run, referenceData, records.head(), &records, fileName);
+        } catch (const RecordsUnreadable&) {
+          return false;
+        }
+        return true;
+      };
   session.hooks().roads.checkMainFileLogically = [&referenceData](base::RunContext& run,
                                                                   const xml::Document& document,
                                                                   const std::string& fileName) {

@@ -28,8 +28,11 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   // A main file is read record by record when it has the plain shape of a registry; anything
   // else is read whole, so that the parser's verdict on it stays what it was.
   xml::RecordFile records;
-  if (firstLetter != 'L' && firstLetter != 'V' && roads.checkMainFileByRecords &&
-      records.open(path, "ZAP")) {
+  const bool personal = firstLetter == 'L';
+  const bool byRecords = personal
+                             ? roads.readPersonalFileByRecords && roads.checkPersonalFileByRecords
+                             : firstLetter != 'V' && roads.checkMainFileByRecords;
+  if (byRecords && records.open(path, personal ? "PERS" : "ZAP")) {
     return readRegistry(fileName, records.head(), &records);
   }
   const auto loaded = xml::loadDocument(path);
@@ -83,14 +86,11 @@ bool CheckSession::readRegistry(const std::string& fileName, const xml::Document
 
   if (!referredFile.empty() && referredFile != state_.position.file) {
     if (firstLetter == 'L') {
-      if (roads.readPersonalFile) {
-        roads.readPersonalFile(*this, document);
-      }
-      if (roads.checkPersonalFileLogically) {
-        roads.checkPersonalFileLogically(*this, document, path.string());
-      }
-    } else if (firstLetter == 'V' && roads.readStaffFile) {
-      roads.readStaffFile(*this, document);
+      return records != nullptr ? readPersonsByRecords(fileName, *records)
+                                : readWhole(fileName, nullptr, document, personalRoads(fileName));
+    }
+    if (firstLetter == 'V') {
+      return readWhole(fileName, records, document, roads.readStaffFile);
     }
     return true;
   }
@@ -109,42 +109,83 @@ bool CheckSession::readRegistry(const std::string& fileName, const xml::Document
     return true;
   }
   host_.statusText(0, "");
-  if (version != "2.1" && version != "3.0") {
-    if (records != nullptr) {
-      checkByRecords(fileName, *records);
-    } else if (roads.checkMainFileLogically) {
-      roads.checkMainFileLogically(*this, document, path.string());
-    }
-  } else if (roads.readMainFileFormat) {
-    readWhole(fileName, records, document, roads.readMainFileFormat);
+  if (version == "2.1" || version == "3.0") {
+    return readWhole(fileName, records, document, roads.readMainFileFormat);
   }
-  return true;
+  if (records != nullptr && roads.checkMainFileByRecords) {
+    return checkByRecords(fileName, *records);
+  }
+  return readWhole(fileName, records, document, mainRoad(fileName));
 }
 
-void CheckSession::readWhole(
-    const std::string& fileName, const xml::RecordFile* records, const xml::Document& document,
-    const std::function<void(base::RunContext&, const xml::Document&)>& road) {
+CheckSession::WholeRoad CheckSession::personalRoads(const std::string& fileName) {
+  return [this, path = (tmpFolder_ / fileName).string()](base::RunContext& run,
+                                                         const xml::Document& document) {
+    if (roads.readPersonalFile) {
+      roads.readPersonalFile(run, document);
+    }
+    if (roads.checkPersonalFileLogically) {
+      roads.checkPersonalFileLogically(run, document, path);
+    }
+  };
+}
+
+CheckSession::WholeRoad CheckSession::mainRoad(const std::string& fileName) {
+  return [this, path = (tmpFolder_ / fileName).string()](base::RunContext& run,
+                                                         const xml::Document& document) {
+    if (roads.checkMainFileLogically) {
+      roads.checkMainFileLogically(run, document, path);
+    }
+  };
+}
+
+bool CheckSession::readWhole(const std::string& fileName, const xml::RecordFile* records,
+                             const xml::Document& document, const WholeRoad& road) {
+  if (!road) {
+    return true;
+  }
   if (records == nullptr) {
     road(*this, document);
-    return;
+    return true;
   }
   const auto loaded = xml::loadDocument(tmpFolder_ / fileName);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
-    return;
+    return false;
   }
   road(*this, *loaded.document);
+  return true;
 }
 
-void CheckSession::checkByRecords(const std::string& fileName, const xml::RecordFile& records) {
+bool CheckSession::readPersonsByRecords(const std::string& fileName,
+                                        const xml::RecordFile& records) {
   const auto path = tmpFolder_ / fileName;
+  return readByRecords(fileName, records, personalRoads(fileName), [&] {
+    if (roads.readPersonalFileByRecords(*this, records) &&
+        roads.checkPersonalFileByRecords(*this, records, path.string())) {
+      return true;
+    }
+    // The persons read from the file are void with it.
+    state_.tblL.clear();
+    return false;
+  });
+}
+
+bool CheckSession::checkByRecords(const std::string& fileName, const xml::RecordFile& records) {
+  const auto path = tmpFolder_ / fileName;
+  return readByRecords(fileName, records, mainRoad(fileName),
+                       [&] { return roads.checkMainFileByRecords(*this, records, path.string()); });
+}
+
+bool CheckSession::readByRecords(const std::string& fileName, const xml::RecordFile& records,
+                                 const WholeRoad& wholeRoad, const std::function<bool()>& read) {
   const std::size_t journalMark = journal_.size();
   const base::JournalPosition position = state_.position;
-  if (roads.checkMainFileByRecords(*this, records, path.string())) {
-    return;
+  if (read()) {
+    return true;
   }
-  // A record the parser refused: what was found before it is void, and the whole document
-  // tells what is wrong with the file, as a file that did not parse at all.
+  // A record the parser refused: what was read and found before it is void, and the whole
+  // document tells what is wrong with the file, as a file that did not parse at all.
   journal_.keepFirst(journalMark);
   host_.journalCleared();
   for (const base::JournalRow& row : journal_.rows()) {
@@ -152,12 +193,7 @@ void CheckSession::checkByRecords(const std::string& fileName, const xml::Record
   }
   state_.position = position;
   SetCurrentNode({});
-  readWhole(fileName, &records, records.head(),
-            [&](base::RunContext& run, const xml::Document& document) {
-              if (roads.checkMainFileLogically) {
-                roads.checkMainFileLogically(run, document, path.string());
-              }
-            });
+  return readWhole(fileName, &records, records.head(), wholeRoad);
 }
 
 }  // namespace flk::shell
