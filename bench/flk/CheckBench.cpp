@@ -1,14 +1,21 @@
-// Measures a console check of a generated main-registry archive.
+// Measures a console check of a generated main-registry archive against its floor.
 //
-//   flk_check_bench [RECORDS]
+//   flk_check_bench [RECORDS] [--folder DIR] [--no-floor]
 //
-// Writes the generator's reference set and an archive of RECORDS records (100,000 when not
-// given) into a temporary program folder, then times, each as the best of three runs:
-//   - unpacking the archive and parsing its XML files alone,
-//   - the logical check of the parsed main file alone (personal-data table, walk, totals),
+// Writes the generator's full-size reference set and an archive of RECORDS records (100,000 when
+// not given) into a program folder (DIR when given, where a set and an archive written before
+// are used again; a temporary folder otherwise), then measures, each in a process of its own so
+// that each has its own peak resident memory:
+//   - start-up: the reference loading of a console session,
+//   - the floor: unpacking the archive and parsing its XML files into whole documents (left out
+//     with --no-floor, for registries whose whole documents would not fit in memory),
+//   - the logical check of the main file alone (personal-data table, walk, totals), with the
+//     staff table a check run read,
 //   - the whole check run (unpacking, reading, logical checks of both files, journal).
-// It prints records per second of the whole check and its ratio to unpacking and parsing.
+// Times are the best of three runs, as wall-clock and processor seconds; on a busy machine the
+// processor time is the steadier figure. Ratios are taken to the floor of the same run.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,155 +42,265 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Wall-clock and processor seconds, each the best of three runs; on a busy machine the processor
-// time is the steadier figure.
+// Wall-clock and processor seconds of one phase, the peak resident memory of its process and a
+// count the phase reports (journal rows).
 struct Cost {
   double wall = 1e300;
   double cpu = 1e300;
+  long peakMegabytes = 0;
+  long long count = 0;
+  bool measured = false;
 };
 
-Cost costOf(const std::function<void()>& work) {
+Cost timed(int runs, const std::function<long long()>& work) {
   Cost best;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const auto start = Clock::now();
     const std::clock_t cpuStart = std::clock();
-    work();
+    best.count = work();
     best.cpu = std::min(best.cpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
   }
   return best;
 }
 
-long peakResidentMegabytes() {
+// Runs the phase in a child process: its figures come back through a pipe, its peak memory from
+// the child's resource usage.
+Cost inChild(const std::function<Cost()>& phase) {
+  int channel[2];
+  if (pipe(channel) != 0) {
+    return {};
+  }
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const Cost cost = phase();
+    const ssize_t written = write(channel[1], &cost, sizeof cost);
+    _exit(written == static_cast<ssize_t>(sizeof cost) ? 0 : 1);
+  }
+  close(channel[1]);
+  Cost cost;
+  const bool read = child > 0 && ::read(channel[0], &cost, sizeof cost) == sizeof cost;
+  close(channel[0]);
+  int status = 0;
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
+  if (child > 0) {
+    wait4(child, &status, 0, &usage);
+  }
+  cost.measured = read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  cost.peakMegabytes = usage.ru_maxrss / 1024;
+  return cost;
 }
 
-// Ignores every finding; the journal of the session is what the whole run counts.
-class NullJournal : public flk::zorn200::FlkJournal {
+// Ignores every finding but counts them.
+class CountingJournal : public flk::zorn200::FlkJournal {
  public:
   void SetCurrentNode(flk::xml::Node) override {}
   void writeLog(const std::string&, flk::base::JournalCode, const flk::base::LogicalControl*,
                 const std::string&) override {
     ++rows;
   }
-  int rows = 0;
+  long long rows = 0;
 };
+
+struct Arguments {
+  int records = 100000;
+  fs::path folder;
+  bool floor = true;
+};
+
+std::optional<Arguments> parseArguments(int argc, char** argv) {
+  Arguments arguments;
+  bool counted = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view text = argv[i];
+    if (text == "--no-floor") {
+      arguments.floor = false;
+    } else if (text == "--folder" && i + 1 < argc) {
+      arguments.folder = argv[++i];
+    } else {
+      int records = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), records);
+      if (counted || error != std::errc() || end != text.data() + text.size() || records < 1) {
+        return std::nullopt;
+      }
+      arguments.records = records;
+      counted = true;
+    }
+  }
+  return arguments;
+}
+
+// The archive of the folder: the one written before when there is one.
+fs::path prepare(const fs::path& folder, int records) {
+  const auto start = Clock::now();
+  if (!fs::exists(folder / "nsi")) {
+    flk::gen::ReferenceSetOptions referenceOptions;
+    referenceOptions.fullSize = true;
+    flk::gen::writeReferenceSet(folder / "nsi", referenceOptions);
+  }
+  const fs::path archiveFolder = folder / ("in-" + std::to_string(records));
+  fs::path archive;
+  if (fs::exists(archiveFolder)) {
+    for (const auto& entry : fs::directory_iterator(archiveFolder)) {
+      archive = entry.path().extension() == ".OMS" ? entry.path() : archive;
+    }
+  }
+  if (archive.empty()) {
+    flk::gen::RegistryOptions options;
+    options.records = records;
+    options.seed = 11;
+    archive = flk::gen::writeSampleArchive(archiveFolder, options).archive;
+  }
+  std::printf("prepared %d records in %.2f s: %s (%ju bytes)\n", records,
+              std::chrono::duration<double>(Clock::now() - start).count(),
+              archive.filename().c_str(), fs::file_size(archive));
+  return archive;
+}
+
+// The unpacked XML file whose name starts with the letter; the main file for none.
+fs::path unpackedFile(const fs::path& folder, char letter) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const char first = entry.path().filename().string().front();
+    if (letter != '\0' ? first == letter : first != 'L' && first != 'V') {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// A console session over the folder's reference set.
+struct Session {
+  explicit Session(const fs::path& folder) : session(host, folder, true) {
+    flk::nsi::wireReferenceData(session, referenceData);
+    flk::zorn200::installLogicalRoads(session, referenceData);
+  }
+  flk::shell::RecordingHost host;
+  flk::shell::CheckSession session;
+  flk::nsi::ReferenceData referenceData;
+};
+
+void printCost(const char* title, const Cost& cost, const char* note = "") {
+  if (!cost.measured) {
+    std::printf("%-34s %s\n", title, "not measured");
+    return;
+  }
+  std::printf("%-34s %8.3f %12.3f %8ld MB  %s\n", title, cost.wall, cost.cpu, cost.peakMegabytes,
+              note);
+}
 
 }  // namespace
 
-// The record count the command line asks for; none for help or a text that is not a count.
-std::optional<int> recordCount(int argc, char** argv) {
-  if (argc < 2) {
-    return 100000;
-  }
-  const std::string_view text = argv[1];
-  int records = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), records);
-  if (argc > 2 || error != std::errc() || end != text.data() + text.size() || records < 1) {
-    return std::nullopt;
-  }
-  return records;
-}
-
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  const std::optional<int> count = recordCount(argc, argv);
-  if (!count) {
-    std::fprintf(stderr,
-                 "usage: flk_check_bench [RECORDS]  (a positive number, 100000 when not given)\n");
+  const std::optional<Arguments> arguments = parseArguments(argc, argv);
+  if (!arguments) {
+    std::fprintf(stderr, "usage: flk_check_bench [RECORDS] [--folder DIR] [--no-floor]\n");
     return argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")
                ? 0
                : 2;
   }
-  const int records = *count;
+  const int records = arguments->records;
+  const bool temporary = arguments->folder.empty();
   const fs::path folder =
-      fs::temp_directory_path() / ("flk-check-bench-" + std::to_string(getpid()));
+      temporary ? fs::temp_directory_path() / ("flk-check-bench-" + std::to_string(getpid()))
+                : arguments->folder;
   fs::create_directories(folder);
+  const fs::path archive = prepare(folder, records);
+  const fs::path unpacked = folder / ("unpacked-" + std::to_string(getpid()));
 
-  auto start = Clock::now();
-  flk::gen::writeReferenceSet(folder / "nsi");
-  flk::gen::RegistryOptions options;
-  options.records = records;
-  options.seed = 11;
-  const flk::gen::WrittenArchive written = flk::gen::writeSampleArchive(folder / "in", options);
-  std::printf("generated %d records in %.2f s: %s (%ju bytes)\n", records,
-              std::chrono::duration<double>(Clock::now() - start).count(),
-              written.archive.filename().c_str(), fs::file_size(written.archive));
-
-  const fs::path unpacked = folder / "unpacked";
-  const Cost parse = costOf([&] {
-    fs::remove_all(unpacked);
-    fs::create_directories(unpacked);
-    flk::shell::UnpackError error;
-    if (!flk::shell::unpackArchive(written.archive, unpacked, error)) {
-      std::fprintf(stderr, "unpacking failed: %s\n", error.text.c_str());
-    }
-    for (const std::string& name : written.entries) {
-      const auto loaded = flk::xml::loadDocument(unpacked / name);
-      if (!loaded.document) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), loaded.error.c_str());
-      }
-    }
+  const Cost startup = inChild([&] {
+    return timed(3, [&] {
+      Session session(folder);
+      return session.session.FormCreate() ? 0LL : -1LL;
+    });
   });
+  flk::shell::UnpackError unpackError;
+  fs::create_directories(unpacked);
+  flk::shell::unpackArchive(archive, unpacked, unpackError);
   std::uintmax_t xmlBytes = 0;
-  for (const std::string& name : written.entries) {
-    xmlBytes += fs::file_size(unpacked / name);
+  for (const auto& entry : fs::directory_iterator(unpacked)) {
+    xmlBytes += entry.file_size();
+  }
+  Cost floor;
+  if (arguments->floor) {
+    floor = inChild([&] {
+      return timed(3, [&] {
+        const fs::path target = unpacked.string() + "-floor";
+        fs::remove_all(target);
+        fs::create_directories(target);
+        flk::shell::UnpackError error;
+        flk::shell::unpackArchive(archive, target, error);
+        long long parsed = 0;
+        for (const auto& entry : fs::directory_iterator(target)) {
+          parsed += flk::xml::loadDocument(entry.path()).document ? 1 : 0;
+        }
+        fs::remove_all(target);
+        return parsed;
+      });
+    });
   }
 
-  flk::shell::RecordingHost host;
-  flk::shell::CheckSession session(host, folder, true);
-  flk::nsi::ReferenceData referenceData;
-  flk::nsi::wireReferenceData(session, referenceData);
-  flk::zorn200::installLogicalRoads(session, referenceData);
-  if (!session.FormCreate()) {
+  Session bench(folder);
+  if (!bench.session.FormCreate()) {
     std::fprintf(stderr, "reference loading failed\n");
     return 1;
   }
-
-  const Cost personsCost = costOf([&] {
-    const flk::logic::PersonalTable table =
-        flk::logic::LoadPersonalTable(unpacked / written.personalFile);
+  const Cost whole = inChild([&] {
+    return timed(3, [&] {
+      bench.session.BeginCheck(archive.string());
+      return static_cast<long long>(bench.session.journal().size());
+    });
   });
-  auto mainDocument = flk::xml::loadDocument(unpacked / written.mainFile);
-  NullJournal journal;
-  const Cost walk = costOf([&] {
-    const flk::logic::PersonalTable persons =
-        flk::logic::LoadPersonalTable(unpacked / written.personalFile);
-    flk::zorn200::TFlkZorn200 flk("", fs::path(written.mainFile).stem().string(),
-                                  mainDocument.document.get(), &persons, referenceData.nsiPak(), {},
-                                  journal);
-    flk.InitVars();
-    flk.SetRegionCode(9);
-    flk.SetCurrentDateTime(flk::platform::now());
-    flk.ExecuteFLK();
+  const Cost walk = inChild([&] {
+    // The staff table is what a check run reads from the archive's staff file.
+    bench.session.BeginCheck(archive.string());
+    const fs::path mainFile = unpackedFile(unpacked, '\0');
+    return timed(3, [&] {
+      const flk::logic::PersonalTable persons =
+          flk::logic::LoadPersonalTable(unpackedFile(unpacked, 'L'));
+      flk::xml::RecordFile file;
+      if (!file.open(mainFile, "ZAP")) {
+        return -1LL;
+      }
+      CountingJournal journal;
+      flk::zorn200::TFlkZorn200 flk("", mainFile.stem().string(), &file.head(), &persons,
+                                    bench.referenceData.nsiPak(), {}, journal);
+      flk.InitVars();
+      flk.SetRegionCode(9);
+      flk.SetCurrentDateTime(flk::platform::now());
+      flk.SetIsInitSum(false);
+      flk.SetVTbl(&bench.session.state().tblV);
+      flk.SetRecordFile(&file);
+      flk.ExecuteFLK();
+      return journal.rows;
+    });
   });
-  mainDocument.document.reset();
+  bench.session.FormClose();
+  fs::remove_all(unpacked);
+  if (temporary) {
+    fs::remove_all(folder);
+  }
 
-  std::size_t journalRows = 0;
-  const Cost whole = costOf([&] {
-    session.BeginCheck(written.archive.string());
-    journalRows = session.journal().size();
-  });
-  session.FormClose();
-
-  std::printf("XML of the archive: %.1f MB\n", static_cast<double>(xmlBytes) / 1e6);
-  std::printf("                                   wall s   processor s\n");
-  std::printf("unpack + parse alone:            %8.3f %12.3f\n", parse.wall, parse.cpu);
-  std::printf(
-      "logical check of the main file:  %8.3f %12.3f  (persons read, walk, totals; %d rows)\n",
-      walk.wall, walk.cpu, journal.rows / 3);
-  std::printf("  of it the personal-data table: %8.3f %12.3f\n", personsCost.wall, personsCost.cpu);
-  std::printf("whole check run:                 %8.3f %12.3f  (%zu journal rows)\n", whole.wall,
-              whole.cpu, journalRows);
-  std::printf("records per second (whole run):  %8.0f %12.0f\n", records / whole.wall,
+  std::printf("XML of the archive: %.1f MB, %d records\n", static_cast<double>(xmlBytes) / 1e6,
+              records);
+  std::printf("%-34s %8s %12s %11s\n", "", "wall s", "processor s", "peak");
+  printCost("start-up (full reference set):", startup);
+  printCost("floor: unpack + whole parse:", floor);
+  const std::string walkNote = std::to_string(walk.count) + " rows";
+  printCost("logical check of the main file:", walk, walkNote.c_str());
+  const std::string wholeNote = std::to_string(whole.count) + " journal rows";
+  printCost("whole check run:", whole, wholeNote.c_str());
+  std::printf("%-34s %8.0f %12.0f\n", "records per second (whole run):", records / whole.wall,
               records / whole.cpu);
-  std::printf("whole run / (unpack + parse):    %8.2f %12.2f\n", whole.wall / parse.wall,
-              whole.cpu / parse.cpu);
-  std::printf("peak resident memory:     %ld MB\n", peakResidentMegabytes());
-  fs::remove_all(folder);
+  if (floor.measured) {
+    std::printf(
+        "%-34s %8.2f %12.2f %8.2f\n", "whole run / floor:", whole.wall / floor.wall,
+        whole.cpu / floor.cpu,
+        static_cast<double>(whole.peakMegabytes) / static_cast<double>(floor.peakMegabytes));
+  }
   return 0;
 }

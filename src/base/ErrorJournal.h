@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -7,11 +8,13 @@
 
 namespace flk::base {
 
-// The ordered findings of the current run. Rows are appended and cleared, never edited.
+// The ordered findings of the current run. Rows are appended and cleared, never edited; a run
+// that finds its last rows void drops them.
 class ErrorJournal {
  public:
   JournalRow& append();
   void clear() { rows_.clear(); }
+  void keepFirst(std::size_t count) { rows_.resize(std::min(count, rows_.size())); }
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   const std::vector<JournalRow>& rows() const { return rows_; }

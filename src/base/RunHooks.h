@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/RunContext.h"
+#include "xml/RecordFile.h"
 #include "xml/Xml.h"
 
 namespace flk::base {
@@ -27,11 +28,20 @@ struct ReadingRoads {
   // Logical check of a personal-data file after its person loop.
   std::function<void(RunContext&, const xml::Document&, const std::string& fileName)>
       checkPersonalFileLogically;
+  // The same two for a personal-data file read person by person. False when a person turned out
+  // unreadable: the findings are void and the whole document must be read instead.
+  std::function<bool(RunContext&, const xml::RecordFile&)> readPersonalFileByRecords;
+  std::function<bool(RunContext&, const xml::RecordFile&, const std::string& fileName)>
+      checkPersonalFileByRecords;
   // Licences of the account's medical organisation, before a main file is read.
   std::function<void(RunContext&, const std::string& codeMo)> reloadLicences;
   // Main file of a current version: the whole check by the logical control.
   std::function<void(RunContext&, const xml::Document&, const std::string& fileName)>
       checkMainFileLogically;
+  // The same check of a main file read record by record. False when a record turned out
+  // unreadable: the check's findings are void and the whole document must be read instead.
+  std::function<bool(RunContext&, const xml::RecordFile&, const std::string& fileName)>
+      checkMainFileByRecords;
   // Main file of version "2.1" or "3.0": the format reading.
   std::function<void(RunContext&, const xml::Document&)> readMainFileFormat;
   // A run begins: state of the previous run's files is forgotten.

@@ -116,31 +116,41 @@ constexpr std::array<TReesterFlag, 4> kVersionKinds = {
 }  // namespace
 
 void TFlk::InitAccountTotals(xml::Node node) {
-  sankMek_ = sankMee_ = sankEkmp_ = summav_ = summap_ = 0;
   const xml::Node root = rootOf(node);
-  const xml::Node schet = root.child("SCHET");
+  BeginAccountTotals(root.child("SCHET"));
+  for (const xml::Node zap : root.children("ZAP")) {
+    const xml::Node completedCase = zap.child("Z_SL");
+    AddCaseTotals(xml::readString(completedCase, "SUMV"), xml::readString(completedCase, "SUMP"));
+    for (const xml::Node sank : completedCase.children("SANK")) {
+      AddSanctionTotal(xml::readString(sank, "S_TIP"), xml::readString(sank, "S_SUM"));
+    }
+  }
+  isInitSum_ = true;
+}
+
+void TFlk::BeginAccountTotals(xml::Node schet) {
+  sankMek_ = sankMee_ = sankEkmp_ = summav_ = summap_ = 0;
   schetSankMek_ = amountOf(schet.child("SANK_MEK"));
   schetSankMee_ = amountOf(schet.child("SANK_MEE"));
   schetSankEkmp_ = amountOf(schet.child("SANK_EKMP"));
   schetSummav_ = amountOf(schet.child("SUMMAV"));
   schetSummap_ = amountOf(schet.child("SUMMAP"));
-  for (const xml::Node zap : root.children("ZAP")) {
-    const xml::Node completedCase = zap.child("Z_SL");
-    summav_ = addCurrency(summav_, ToFloat(xml::readString(completedCase, "SUMV")));
-    summap_ = addCurrency(summap_, ToFloat(xml::readString(completedCase, "SUMP")));
-    for (const xml::Node sank : completedCase.children("SANK")) {
-      const std::string type = xml::readString(sank, "S_TIP");
-      const double amount = ToFloat(xml::readString(sank, "S_SUM"));
-      if (type.starts_with('1')) {
-        sankMek_ = addCurrency(sankMek_, amount);
-      } else if (type.starts_with('2')) {
-        sankMee_ = addCurrency(sankMee_, amount);
-      } else if (type.starts_with('3') || type.starts_with('4')) {
-        sankEkmp_ = addCurrency(sankEkmp_, amount);
-      }
-    }
+}
+
+void TFlk::AddCaseTotals(std::string_view billed, std::string_view paid) {
+  summav_ = addCurrency(summav_, ToFloat(billed));
+  summap_ = addCurrency(summap_, ToFloat(paid));
+}
+
+void TFlk::AddSanctionTotal(std::string_view type, std::string_view amount) {
+  const double value = ToFloat(amount);
+  if (type.starts_with('1')) {
+    sankMek_ = addCurrency(sankMek_, value);
+  } else if (type.starts_with('2')) {
+    sankMee_ = addCurrency(sankMee_, value);
+  } else if (type.starts_with('3') || type.starts_with('4')) {
+    sankEkmp_ = addCurrency(sankEkmp_, value);
   }
-  isInitSum_ = true;
 }
 
 void TFlk::AccountSumRule(xml::Node element) {

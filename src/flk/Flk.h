@@ -114,6 +114,11 @@ class TFlk : public base::LogicalControl {
   void RunBlockRules(xml::Node block);
   // Account and case totals of the whole file.
   void InitAccountTotals(xml::Node node);
+  // The same totals gathered record by record: the account's sums, then each record's completed
+  // case and each of its sanctions, as texts of the file.
+  void BeginAccountTotals(xml::Node schet);
+  void AddCaseTotals(std::string_view billed, std::string_view paid);
+  void AddSanctionTotal(std::string_view type, std::string_view amount);
 
   // Entry points the regional rules call for particular elements.
   void DispFileNameRule(xml::Node element);

@@ -5,6 +5,7 @@
 
 #include "flk/CheckDocFunctions.h"
 #include "platform/DateTime.h"
+#include "xml/RecordFile.h"
 #include "xml/Xml.h"
 
 namespace flk::logic {
@@ -94,23 +95,57 @@ std::optional<std::size_t> PersonalTable::find(const std::string& id) const {
   return found->second;
 }
 
-PersonalTable LoadPersonalTable(const std::filesystem::path& fileName) {
-  PersonalTable table;
-  if (fileName.empty()) {
-    return table;
-  }
-  const xml::LoadResult loaded = xml::loadDocument(fileName);
-  if (!loaded.document) {
-    return table;
-  }
-  const std::vector<xml::Node> children = xml::containers(xml::rootElement(*loaded.document));
-  for (std::size_t i = 1; i < children.size(); ++i) {
+namespace {
+
+// Every root child but the first (the header) is a person.
+class PersonList {
+ public:
+  void add(PersonalTable& table, xml::Node child) {
+    if (seen_++ == 0) {
+      return;
+    }
     try {
-      table.append(personValues(children[i]));
+      table.append(personValues(child));
     } catch (const std::exception&) {
       // A person whose data do not convert is left out; the main file's check reports the
       // identifier as absent.
     }
+  }
+
+ private:
+  std::size_t seen_ = 0;
+};
+
+void addChildren(PersonalTable& table, PersonList& list, const xml::Document& document) {
+  for (const xml::Node child : xml::containers(xml::rootElement(document))) {
+    list.add(table, child);
+  }
+}
+
+}  // namespace
+
+PersonalTable LoadPersonalTable(const std::filesystem::path& fileName) {
+  if (fileName.empty()) {
+    return {};
+  }
+  // Read person by person when the file has the plain shape, whole otherwise.
+  xml::RecordFile records;
+  if (records.open(fileName, "PERS")) {
+    PersonalTable table;
+    PersonList list;
+    addChildren(table, list, records.head());
+    if (records.forEachRecord([&](const xml::Document& record) {
+          addChildren(table, list, record);
+          return true;
+        })) {
+      return table;
+    }
+  }
+  const xml::LoadResult loaded = xml::loadDocument(fileName);
+  PersonalTable table;
+  PersonList list;
+  if (loaded.document) {
+    addChildren(table, list, *loaded.document);
   }
   return table;
 }

@@ -1,6 +1,7 @@
 #include "flk/Dates.h"
 #include "flk/FlkHelpers.h"
 #include "flk_zorn200/FlkZorn200.h"
+#include "xml/RawElement.h"
 
 // Sums of a legacy case at its end and the account totals after the walk.
 namespace flk::zorn200 {
@@ -47,6 +48,27 @@ void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
                  " и отказанной: " + formatCurrency2(sluchSummS_),
              JournalCode::Logic, "");
   }
+}
+
+void TFlkZorn200::GatherAccountTotals() {
+  BeginAccountTotals(xml::rootElement(*xml_).child("SCHET"));
+  recordFile_->forEachRecordText([this](std::string_view record) {
+    const std::optional<std::string_view> completedCase =
+        xml::firstRawChild(xml::rawContent(record), "Z_SL");
+    const std::string_view content = completedCase.value_or(std::string_view());
+    const auto text = [](std::optional<std::string_view> child) {
+      return child ? xml::rawText(*child) : std::string();
+    };
+    AddCaseTotals(text(xml::firstRawChild(content, "SUMV")),
+                  text(xml::firstRawChild(content, "SUMP")));
+    xml::forEachRawChild(content, [&](std::string_view name, std::string_view sanction) {
+      if (name == "SANK") {
+        AddSanctionTotal(text(xml::firstRawChild(sanction, "S_TIP")),
+                         text(xml::firstRawChild(sanction, "S_SUM")));
+      }
+    });
+  });
+  SetIsInitSum(true);
 }
 
 void TFlkZorn200::CheckAccountTotals() {

@@ -130,6 +130,9 @@ bool TFlkZorn200::ExecuteFLK() {
     if (version_ == 310 && schetPeriod_ >= dateOf(2019, 11, 1)) {
       version_ = 312;
     }
+    if (recordFile_ != nullptr && fileType_ != fkPersonal && !IsInitSum()) {
+      GatherAccountTotals();
+    }
     WalkBlock(root);
     CheckAccountTotals();
   }
@@ -263,7 +266,8 @@ void TFlkZorn200::WalkBlock(xml::Node block) {
     TickProgress();
   }
   if (totalNodenum_ == 0 && name == (personal ? "PERS_LIST" : "ZL_LIST")) {
-    totalNodenum_ = static_cast<int>(elementCount(block));
+    totalNodenum_ = static_cast<int>(recordFile_ != nullptr ? recordFile_->rootChildCount()
+                                                            : elementCount(block));
   }
   const logic::ElementTable* table = BuildElementTable(name);
   if (table == nullptr) {
@@ -293,19 +297,12 @@ void TFlkZorn200::WalkBlock(xml::Node block) {
   counts.assign(table->size(), 0);
   ++depth_;
   for (xml::Node child = block.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) {
-      continue;
+    if (child.type() == pugi::node_element) {
+      VisitChild(block, child, *table, counts);
     }
-    while (paused_ && !isBreak_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      journal_.processMessages();
-    }
-    try {
-      CheckElement(child, *table, counts);
-    } catch (const std::exception&) {
-      // A failure outside the guarded checks of one child must not stop the walk.
-    }
-    currentNode_ = block;
+  }
+  if (recordFile_ != nullptr && block == xml::rootElement(*xml_)) {
+    WalkRecords(block, *table, counts);
   }
   --depth_;
   currentNode_ = block;
@@ -317,6 +314,36 @@ void TFlkZorn200::WalkBlock(xml::Node block) {
     curIdcase_.clear();
   }
   CheckPersonRules(block);
+}
+
+void TFlkZorn200::VisitChild(xml::Node block, xml::Node child, const logic::ElementTable& table,
+                             std::vector<int>& counts) {
+  while (paused_ && !isBreak_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    journal_.processMessages();
+  }
+  try {
+    CheckElement(child, table, counts);
+  } catch (const std::exception&) {
+    // A failure outside the guarded checks of one child must not stop the walk.
+  }
+  currentNode_ = block;
+}
+
+void TFlkZorn200::WalkRecords(xml::Node root, const logic::ElementTable& table,
+                              std::vector<int>& counts) {
+  // Each record's document goes away after its turn; nothing may keep pointing into it.
+  const bool read = recordFile_->forEachRecord([&](const xml::Document& record) {
+    if (isBreak_) {
+      return false;
+    }
+    VisitChild(root, xml::rootElement(record).first_child(), table, counts);
+    journal_.SetCurrentNode(root);
+    return !isBreak_;
+  });
+  if (!read) {
+    throw RecordsUnreadable();
+  }
 }
 
 void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::vector<int>& counts) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,8 +17,16 @@
 #include "flk/RaisedChecks.h"
 #include "flk_zorn200/FlkJournal.h"
 #include "flk_zorn200/RegistryFileKind.h"
+#include "xml/RecordFile.h"
 
 namespace flk::zorn200 {
+
+// A record of a file read record by record could not be parsed after the file had opened; the
+// check's findings so far are void and the whole document has to be read instead.
+class RecordsUnreadable : public std::runtime_error {
+ public:
+  RecordsUnreadable() : std::runtime_error("record not parsed") {}
+};
 
 // The regional logical control: recognises the file kind from the name, walks the registry
 // depth-first against the element catalogue, checks every value, keeps the running sums, applies
@@ -53,6 +62,9 @@ class TFlkZorn200 : public logic::TFlk {
   // Number of distinct case numbers of the last run.
   int GetSluchCount() const { return sluchCnt_; }
   int NumOshib() const { return numOshib_; }
+  // Checks the file record by record from this reader instead of the whole document (which is
+  // then the reader's head); the reader is not owned.
+  void SetRecordFile(const xml::RecordFile* file) { recordFile_ = file; }
   // The medical-staff table (not owned).
   const base::WorkTable* VTbl() const { return vTbl_; }
   void SetVTbl(const base::WorkTable* table) { vTbl_ = table; }
@@ -71,6 +83,13 @@ class TFlkZorn200 : public logic::TFlk {
   void detectKindAndFlags();
   bool setAccountPeriod();
   void WalkBlock(xml::Node block);
+  // One child of a walked block, in its turn.
+  void VisitChild(xml::Node block, xml::Node child, const logic::ElementTable& table,
+                  std::vector<int>& counts);
+  // The records of a file read record by record, as further children of its root.
+  void WalkRecords(xml::Node root, const logic::ElementTable& table, std::vector<int>& counts);
+  // The account totals gathered from the records before the walk reaches the account.
+  void GatherAccountTotals();
   void CheckElement(xml::Node child, const logic::ElementTable& table, std::vector<int>& counts);
   void checkStructure(const logic::ElementTable& table, const std::vector<int>& counts);
   void TickProgress();
@@ -180,6 +199,7 @@ class TFlkZorn200 : public logic::TFlk {
 
   std::string reestrId_;
   const xml::Document* xml_;
+  const xml::RecordFile* recordFile_ = nullptr;
   FlkJournal& journal_;
   bool isAllOk_ = true;
   bool isSluchOtk_ = false;

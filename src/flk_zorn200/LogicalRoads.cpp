@@ -48,17 +48,21 @@ class LiveCheck {
 };
 
 void checkPersonalFile(base::RunContext& session, nsi::ReferenceData& referenceData,
-                       const xml::Document& document, const std::string& fileName) {
+                       const xml::Document& document, const xml::RecordFile* records,
+                       const std::string& fileName) {
   SessionJournal journal(session);
   TFlkZorn200 flk("", base::FileBaseName(fileName), &document, nullptr, referenceData.nsiPak(),
                   progressOf(session), journal);
   const LiveCheck live(session, flk);
   flk.SetCurrentDateTime(platform::now());
+  flk.SetRecordFile(records);
   flk.ExecuteFLK();
 }
 
+// The whole check of a main file: the document, or the head of a file read record by record.
 void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
-                   const xml::Document& document, const std::string& fileName) {
+                   const xml::Document& document, const xml::RecordFile* records,
+                   const std::string& fileName) {
   const logic::PersonalTable persons = logic::LoadPersonalTable(base::FindPersonalFile(fileName));
   SessionJournal journal(session);
   TFlkZorn200 flk("", base::FileBaseName(fileName), &document, &persons, referenceData.nsiPak(),
@@ -69,6 +73,7 @@ void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
   flk.SetCurrentDateTime(platform::now());
   flk.SetIsInitSum(false);
   flk.SetVTbl(&session.state().tblV);
+  flk.SetRecordFile(records);
   flk.ExecuteFLK();
   session.state().numSluch = flk.GetSluchCount();
 }
@@ -79,12 +84,32 @@ void installLogicalRoads(base::RunContext& session, nsi::ReferenceData& referenc
   session.hooks().roads.checkPersonalFileLogically = [&referenceData](base::RunContext& run,
                                                                       const xml::Document& document,
                                                                       const std::string& fileName) {
-    checkPersonalFile(run, referenceData, document, fileName);
+    checkPersonalFile(run, referenceData, document, nullptr, fileName);
   };
+  session.hooks().roads.checkPersonalFileByRecords =
+      [&referenceData](base::RunContext& run, const xml::RecordFile& records,
+                       const std::string& fileName) {
+        try {
+          checkPersonalFile(run, referenceData, records.head(), &records, fileName);
+        } catch (const RecordsUnreadable&) {
+          return false;
+        }
+        return true;
+      };
   session.hooks().roads.checkMainFileLogically = [&referenceData](base::RunContext& run,
                                                                   const xml::Document& document,
                                                                   const std::string& fileName) {
-    checkMainFile(run, referenceData, document, fileName);
+    checkMainFile(run, referenceData, document, nullptr, fileName);
+  };
+  session.hooks().roads.checkMainFileByRecords = [&referenceData](base::RunContext& run,
+                                                                  const xml::RecordFile& records,
+                                                                  const std::string& fileName) {
+    try {
+      checkMainFile(run, referenceData, records.head(), &records, fileName);
+    } catch (const RecordsUnreadable&) {
+      return false;
+    }
+    return true;
   };
 }
 

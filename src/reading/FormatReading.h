@@ -17,6 +17,7 @@
 #include "reading/BlockFormatTable.h"
 #include "reading/BlockFormats.h"
 #include "reading/CheckTables.h"
+#include "xml/RecordFile.h"
 #include "xml/Xml.h"
 
 namespace flk::reading {
@@ -32,8 +33,10 @@ class FormatReading {
  public:
   FormatReading(base::RunContext& session, const nsi::ReferenceData& references);
 
-  // Person loop of a personal-data file: every PERS into tblL.
-  void readPersonalFile(const xml::Document& document);
+  // Person loop of a personal-data file: every PERS into tblL. With a record reader, the
+  // document is its head and the persons come from the reader; false when one of them turned out
+  // unreadable.
+  bool readPersonalFile(const xml::Document& document, const xml::RecordFile* records = nullptr);
   // Person loop of a staff file: every PERS into tblV.
   void readStaffFile(const xml::Document& document);
   // Main file of version "2.1" or "3.0": every record, then the account total against the cases.

@@ -3,13 +3,15 @@
 
 namespace flk::reading {
 
-void FormatReading::readPersonalFile(const xml::Document& document) {
+bool FormatReading::readPersonalFile(const xml::Document& document,
+                                     const xml::RecordFile* records) {
   followHeader(document);
   const xml::Node root = xml::rootElement(document);
-  const std::size_t count = xml::containerCount(root);
+  const std::size_t count =
+      records != nullptr ? records->rootChildCount() : xml::containerCount(root);
   session_.state().position.record = 0;
   int position = 0;
-  forEachElement(root, [&](xml::Node child) {
+  const auto readChild = [&](xml::Node child) {
     if (position++ == 0 || session_.cancelled()) {
       return;  // the header, or the run was cancelled
     }
@@ -25,6 +27,16 @@ void FormatReading::readPersonalFile(const xml::Document& document) {
     } else {
       report(std::string(kUnknownElement) + child.name(), JournalCode::Structure);
     }
+  };
+  forEachElement(root, readChild);
+  if (records == nullptr) {
+    return true;
+  }
+  return records->forEachRecord([&](const xml::Document& record) {
+    readChild(xml::rootElement(record).first_child());
+    // The record's document goes away after its turn.
+    session_.SetCurrentNode({});
+    return !session_.cancelled();
   });
 }
 

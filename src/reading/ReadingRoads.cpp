@@ -11,6 +11,10 @@ std::shared_ptr<FormatReading> installReadingRoads(base::RunContext& session,
                                                      const xml::Document& document) {
     reading->readPersonalFile(document);
   };
+  session.hooks().roads.readPersonalFileByRecords = [reading](base::RunContext&,
+                                                              const xml::RecordFile& records) {
+    return reading->readPersonalFile(records.head(), &records);
+  };
   session.hooks().roads.readStaffFile = [reading](base::RunContext&,
                                                   const xml::Document& document) {
     reading->readStaffFile(document);

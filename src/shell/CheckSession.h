@@ -78,6 +78,23 @@ class CheckSession : public base::RunContext, public base::RunHooks {
 
  private:
   void resetRunState();
+  void reportUnreadable(const std::string& fileName, const std::string& error);
+  // The checks of a registry file after it was found readable: whole, or by its records' reader.
+  // False when the run cannot go on (unreadable file).
+  bool readRegistry(const std::string& fileName, const xml::Document& document,
+                    const xml::RecordFile* records);
+  using WholeRoad = std::function<void(base::RunContext&, const xml::Document&)>;
+  WholeRoad personalRoads(const std::string& fileName);
+  WholeRoad mainRoad(const std::string& fileName);
+  // Runs a road that needs the whole document, reading it when only the records' reader is open.
+  bool readWhole(const std::string& fileName, const xml::RecordFile* records,
+                 const xml::Document& document, const WholeRoad& road);
+  bool readPersonsByRecords(const std::string& fileName, const xml::RecordFile& records);
+  bool checkByRecords(const std::string& fileName, const xml::RecordFile& records);
+  // Runs the record roads; when they find a record unreadable, their findings are dropped and
+  // the whole document is read by the whole-document road instead.
+  bool readByRecords(const std::string& fileName, const xml::RecordFile& records,
+                     const WholeRoad& wholeRoad, const std::function<bool()>& read);
   // The window's offer of the printed protocol after a run without findings.
   void offerReport();
   void recordNodelessError(const std::string& text, base::JournalCode code);

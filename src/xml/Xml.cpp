@@ -9,133 +9,17 @@
 #include <utility>
 
 #include "platform/TextEncoding.h"
+#include "xml/DeclaredEncoding.h"
+#include "xml/ParseBuffer.h"
 
 namespace flk::xml {
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-// Encoding named in the XML declaration, upper case; empty when there is none.
-std::string declarationEncoding(std::string_view bytes) {
-  if (bytes.substr(0, 5) != "<?xml") {
-    return {};
-  }
-  const auto end = bytes.find("?>");
-  const auto declaration = bytes.substr(0, end);
-  const auto at = declaration.find("encoding");
-  if (at == std::string_view::npos) {
-    return {};
-  }
-  const auto quote = declaration.find_first_of("\"'", at);
-  if (quote == std::string_view::npos) {
-    return {};
-  }
-  const auto close = declaration.find(declaration[quote], quote + 1);
-  if (close == std::string_view::npos) {
-    return {};
-  }
-  return platform::toUpperText(declaration.substr(quote + 1, close - quote - 1));
-}
-
-// Encoding the text is read in: a byte-order mark means UTF-8.
-std::string declaredEncoding(std::string_view bytes) {
-  return bytes.starts_with(kUtf8Mark) ? std::string("UTF-8") : declarationEncoding(bytes);
-}
-
-bool isCp1251(const std::string& encoding) {
-  return encoding == "WINDOWS-1251" || encoding == "CP1251" || encoding == "CP-1251";
-}
-
-bool isUtf8(const std::string& encoding) {
-  return encoding.empty() || encoding == "UTF-8" || encoding == "UTF8";
-}
-
-std::string positionText(std::size_t offset) {
-  return " (позиция " + std::to_string(offset) + ")";
-}
-
-std::string byteText(unsigned char byte) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
-  return std::string("байт 0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
-}
-
-// Why the file's head contradicts itself or names an encoding the program cannot read; empty
-// when it is readable. A text read in the wrong encoding would reach the checks as other text.
-std::string headFault(std::string_view head) {
-  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
-    return "метка порядка байтов UTF-16 не поддерживается";
-  }
-  const bool marked = head.starts_with(kUtf8Mark);
-  const std::string declared = declarationEncoding(marked ? head.substr(kUtf8Mark.size()) : head);
-  if (marked && !isUtf8(declared)) {
-    return "метка порядка байтов UTF-8 противоречит объявленной кодировке " + declared;
-  }
-  if (!isUtf8(declared) && !isCp1251(declared)) {
-    return "неизвестная кодировка " + declared;
-  }
-  return {};
-}
-
-// Why the bytes are not text in their encoding; empty when they are.
-std::string encodingFault(std::string_view bytes, bool cp1251) {
-  const std::size_t at =
-      cp1251 ? platform::firstUnassignedCp1251(bytes) : platform::firstInvalidUtf8(bytes);
-  if (at == std::string_view::npos) {
-    return {};
-  }
-  return byteText(static_cast<unsigned char>(bytes[at])) + " недопустим в кодировке " +
-         (cp1251 ? "windows-1251" : "UTF-8") + positionText(at);
-}
-
-// Text of an element is kept in the element itself rather than in a child node: registries are
-// mostly elements with short texts, and this halves the nodes of a parsed registry.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
-
-// A buffer from the document model's allocator, which the document frees once it owns it.
-class ParseBuffer {
- public:
-  explicit ParseBuffer(std::size_t size)
-      : data_(static_cast<char*>(pugi::get_memory_allocation_function()(size == 0 ? 1 : size))),
-        size_(size) {}
-  ~ParseBuffer() {
-    if (data_ != nullptr) {
-      pugi::get_memory_deallocation_function()(data_);
-    }
-  }
-  ParseBuffer(const ParseBuffer&) = delete;
-  ParseBuffer& operator=(const ParseBuffer&) = delete;
-
-  char* data() const { return data_; }
-  std::size_t size() const { return size_; }
-  // Parses in place; the document takes the buffer whatever the outcome.
-  LoadResult parse() {
-    LoadResult result;
-    if (data_ == nullptr) {
-      result.error = "недостаточно памяти";
-      return result;
-    }
-    auto document = std::make_unique<Document>();
-    const pugi::xml_parse_result parsed = document->load_buffer_inplace_own(
-        std::exchange(data_, nullptr), size_, kParseOptions, pugi::encoding_utf8);
-    if (!parsed) {
-      result.error =
-          std::string(parsed.description()) + " (позиция " + std::to_string(parsed.offset) + ")";
-      return result;
-    }
-    result.document = std::move(document);
-    return result;
-  }
-
- private:
-  char* data_;
-  std::size_t size_;
-};
 
 LoadResult parseBytes(std::string_view bytes) {
   if (std::string fault = headFault(bytes.substr(0, 512)); !fault.empty()) {
     return {nullptr, std::move(fault)};
   }
-  const bool cp1251 = isCp1251(declaredEncoding(bytes));
+  const bool cp1251 = declaresCp1251(bytes);
   if (std::string fault = encodingFault(bytes, cp1251); !fault.empty()) {
     return {nullptr, std::move(fault)};
   }
@@ -179,7 +63,7 @@ LoadResult loadDocument(const std::filesystem::path& path) {
   if (std::string fault = headFault(headText); !fault.empty()) {
     return {nullptr, std::move(fault)};
   }
-  if (!isCp1251(declaredEncoding(headText))) {
+  if (!declaresCp1251(headText)) {
     // UTF-8 files go straight into the buffer the document parses.
     ParseBuffer buffer(size);
     if (buffer.data() != nullptr && !file.read(buffer.data(), static_cast<std::streamsize>(size))) {

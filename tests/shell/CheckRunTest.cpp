@@ -318,3 +318,66 @@ TEST_F(CheckRun, CancelStopsTheRunAndIsRecorded) {
 
 }  // namespace
 }  // namespace flk::shell
+
+namespace flk::shell {
+namespace {
+
+// A main file with records, and the run's record road beside the whole-document one.
+class RecordRun : public CheckRun {
+ protected:
+  RecordRun() {
+    session.roads.checkMainFileByRecords =
+        [this](base::RunContext& s, const xml::RecordFile& records, const std::string&) {
+          read.push_back("records:" + std::to_string(records.recordCount()));
+          if (voidRecords) {
+            s.SetCurrentNode({});
+            s.writeLog("void", base::JournalCode::Logic);
+          }
+          return !voidRecords;
+        };
+  }
+
+  std::string run(const std::string& records, const std::string& version = "3.2") {
+    std::string main = mainXml(kArchive, version);
+    main.insert(main.rfind("</ZL_LIST>"), records);
+    session.BeginCheck(
+        archive({{kArchive + ".xml", main},
+                 {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)}}));
+    return read.back();
+  }
+
+  bool voidRecords = false;
+};
+
+const std::string kRecords = "<ZAP><N_ZAP>1</N_ZAP></ZAP>\n<!-- - -->\n<ZAP><N_ZAP>2</N_ZAP></ZAP>";
+
+TEST_F(RecordRun, AMainFileOfPlainShapeIsCheckedRecordByRecord) {
+  EXPECT_EQ(run(kRecords), "records:2");
+  EXPECT_EQ(read[read.size() - 2], "licences:090001");
+}
+
+TEST_F(RecordRun, OlderFormatsAndFilesOfAnotherShapeAreReadWhole) {
+  EXPECT_EQ(run(kRecords, "3.0"), "format:" + kArchive);
+  EXPECT_EQ(run(kRecords + "<SCHET/>"), "main:" + kArchive);
+}
+
+TEST_F(RecordRun, ABrokenRecordMidFileLeavesTheRowsOfAFileThatDoesNotParse) {
+  const std::string broken = kRecords + "<ZAP><N_ZAP>3</ZAP>" + kRecords;
+  run(broken);
+  const std::vector<base::JournalRow> byRecords = session.journal().rows();
+  session.roads.checkMainFileByRecords = nullptr;
+  run(broken);
+  ASSERT_EQ(codes(), std::vector<std::string>{"901"});
+  EXPECT_EQ(byRecords.front().colCOMMENT, session.journal()[0].colCOMMENT);
+  EXPECT_EQ(byRecords.size(), 1U);
+}
+
+TEST_F(RecordRun, FindingsOfRecordsFoundVoidAreDroppedAndTheWholeDocumentIsChecked) {
+  voidRecords = true;
+  EXPECT_EQ(run(kRecords), "main:" + kArchive);
+  EXPECT_TRUE(session.journal().empty());
+  EXPECT_EQ(read[read.size() - 2], "records:2");
+}
+
+}  // namespace
+}  // namespace flk::shell

@@ -1,0 +1,270 @@
+#include "xml/RecordCutter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/TextEncoding.h"
+#include "xml/DeclaredEncoding.h"
+#include "xml/MarkupToken.h"
+
+namespace flk::xml {
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The file's bytes as a window that slides forward; what the cut still needs stays in it.
+class SlidingText {
+ public:
+  explicit SlidingText(const std::filesystem::path& path) : file_(path, std::ios::binary) {}
+
+  bool opened() const { return static_cast<bool>(file_); }
+  std::string_view text() const { return bytes_; }
+  bool finished() const { return finished_; }
+  bool faulty() const { return faulty_; }
+  bool cp1251() const { return cp1251_; }
+
+  // Drops the bytes before `keep` and reads the next block; offsets move down by the returned
+  // count.
+  std::size_t slide(std::size_t keep) {
+    bytes_.erase(0, keep);
+    unchecked_ -= std::min(unchecked_, keep);
+    const std::size_t old = bytes_.size();
+    bytes_.resize(old + kBlockSize);
+    file_.read(bytes_.data() + old, static_cast<std::streamsize>(kBlockSize));
+    bytes_.resize(old + static_cast<std::size_t>(file_.gcount()));
+    finished_ = bytes_.size() == old;
+    if (first_) {
+      first_ = false;
+      faulty_ = !headFault(text().substr(0, 512)).empty();
+      cp1251_ = declaresCp1251(text());
+    }
+    checkBytes();
+    return keep;
+  }
+
+ private:
+  // The new bytes must keep to the declared encoding; a UTF-8 character cut at the block's end
+  // is checked with the next block.
+  void checkBytes() {
+    std::size_t until = bytes_.size();
+    if (!cp1251_ && !finished_) {
+      while (until > unchecked_ && static_cast<unsigned char>(bytes_[until - 1]) >= 0x80) {
+        --until;
+      }
+    }
+    const std::string_view fresh = text().substr(unchecked_, until - unchecked_);
+    if (std::memchr(fresh.data(), '\0', fresh.size()) != nullptr ||
+        !encodingFault(fresh, cp1251_).empty()) {
+      faulty_ = true;
+    }
+    unchecked_ = until;
+  }
+
+  std::ifstream file_;
+  std::string bytes_;
+  std::size_t unchecked_ = 0;
+  bool first_ = true;
+  bool finished_ = false;
+  bool faulty_ = false;
+  bool cp1251_ = false;
+};
+
+// Follows the nesting of elements through the tokens of the file.
+class Cutter {
+ public:
+  Cutter(std::string_view recordName, bool cp1251, const CutHandler& handler)
+      : recordName_(recordName), cp1251_(cp1251), handler_(handler) {}
+
+  // Takes one token of the text at `at`; false when the file has not the registry's shape.
+  bool take(const Token& token, std::string_view text, std::size_t at) {
+    switch (depth_) {
+      case 0:
+        return outsideRoot(token, text, at);
+      case 1:
+        return inRoot(token, text, at);
+      default:
+        return inChild(token, text);
+    }
+  }
+
+  bool stopped() const { return stopped_; }
+  bool complete() const { return rootClosed_ && depth_ == 0; }
+  // First offset the cut still needs: the head until it was handed on, the open record.
+  std::size_t needed(std::size_t at) const {
+    if (!headDone_) {
+      return 0;
+    }
+    return recordStart_ == kNone ? at : std::min(at, recordStart_);
+  }
+  void shift(std::size_t count) {
+    if (recordStart_ != kNone) {
+      recordStart_ -= count;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::string_view::npos;
+
+  bool outsideRoot(const Token& token, std::string_view text, std::size_t at) {
+    switch (token.kind) {
+      case TokenKind::Text:
+        return isBlank(text.substr(at, token.end - at));
+      case TokenKind::Comment:
+      case TokenKind::Instruction:
+        return true;
+      case TokenKind::StartTag:
+        if (rootClosed_) {
+          return false;
+        }
+        rootName_ = token.name;
+        rootTag_ = text.substr(at, token.end - at);
+        depth_ = 1;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool inRoot(const Token& token, std::string_view text, std::size_t at) {
+    switch (token.kind) {
+      case TokenKind::Text:
+        return isBlank(text.substr(at, token.end - at));
+      case TokenKind::Comment:
+        return true;
+      case TokenKind::StartTag:
+      case TokenKind::EmptyTag:
+        return rootChild(token, text, at);
+      case TokenKind::EndTag:
+        if (token.name != rootName_) {
+          return false;
+        }
+        handHead(text, at);
+        rootClosed_ = true;
+        depth_ = 0;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool rootChild(const Token& token, std::string_view text, std::size_t at) {
+    const bool record = token.name == recordName_;
+    if (!record && headDone_) {
+      return false;
+    }
+    if (record) {
+      handHead(text, at);
+      recordStart_ = at;
+    }
+    if (token.kind == TokenKind::EmptyTag) {
+      return !record || handRecord(text, token.end);
+    }
+    push(token.name);
+    return true;
+  }
+
+  bool inChild(const Token& token, std::string_view text) {
+    switch (token.kind) {
+      case TokenKind::Text:
+      case TokenKind::Comment:
+      case TokenKind::CData:
+      case TokenKind::EmptyTag:
+        return true;
+      case TokenKind::StartTag:
+        push(token.name);
+        return true;
+      case TokenKind::EndTag:
+        if (token.name != open_[depth_ - 2]) {
+          return false;
+        }
+        --depth_;
+        return depth_ != 1 || recordStart_ == kNone || handRecord(text, token.end);
+      default:
+        return false;
+    }
+  }
+
+  void push(std::string_view name) {
+    const std::size_t index = depth_ - 1;
+    if (open_.size() <= index) {
+      open_.emplace_back(name);
+    } else {
+      open_[index].assign(name);
+    }
+    ++depth_;
+  }
+
+  void handHead(std::string_view text, std::size_t at) {
+    if (!headDone_) {
+      headDone_ = true;
+      handler_.head(text.substr(0, at), rootTag_, rootName_, cp1251_);
+    }
+  }
+
+  bool handRecord(std::string_view text, std::size_t end) {
+    const std::string_view record = text.substr(recordStart_, end - recordStart_);
+    recordStart_ = kNone;
+    if (!handler_.record(record)) {
+      stopped_ = true;
+    }
+    return true;
+  }
+
+  std::string_view recordName_;
+  bool cp1251_;
+  const CutHandler& handler_;
+  std::size_t depth_ = 0;
+  std::vector<std::string> open_;
+  std::string rootName_;
+  std::string rootTag_;
+  bool rootClosed_ = false;
+  bool headDone_ = false;
+  bool stopped_ = false;
+  std::size_t recordStart_ = kNone;
+};
+
+}  // namespace
+
+CutOutcome cutRecords(const std::filesystem::path& path, std::string_view recordName,
+                      const CutHandler& handler) {
+  SlidingText file(path);
+  if (!file.opened()) {
+    return CutOutcome::Unusual;
+  }
+  file.slide(0);
+  Cutter cutter(recordName, file.cp1251(), handler);
+  std::size_t at = file.text().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  while (!file.faulty() && !cutter.stopped()) {
+    if (at >= file.text().size() && file.finished()) {
+      break;
+    }
+    const Token token =
+        at < file.text().size() ? scanToken(file.text(), at, file.finished()) : Token{};
+    if (at >= file.text().size() || token.kind == TokenKind::Incomplete) {
+      if (file.finished()) {
+        return CutOutcome::Unusual;
+      }
+      const std::size_t dropped = file.slide(cutter.needed(at));
+      at -= dropped;
+      cutter.shift(dropped);
+      continue;
+    }
+    if (!cutter.take(token, file.text(), at)) {
+      return CutOutcome::Unusual;
+    }
+    at = token.end;
+  }
+  if (file.faulty()) {
+    return CutOutcome::Unusual;
+  }
+  if (cutter.stopped()) {
+    return CutOutcome::Stopped;
+  }
+  return cutter.complete() ? CutOutcome::Whole : CutOutcome::Unusual;
+}
+
+}  // namespace flk::xml

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xml/Xml.h"
+
+namespace flk::xml {
+
+// A registry file read part by part: its head (the root with the children before the first
+// record) as one document, then each record as a small document of its own whose root repeats
+// the file's root element. Only the head and the record being read are in memory.
+//
+// Opening reads the whole file once to make sure it can be read this way: a file that is not
+// well formed, does not keep to its declared encoding or has another shape does not open, and its
+// reader takes the whole document instead (whose parser tells what is wrong).
+class RecordFile {
+ public:
+  RecordFile();
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  bool open(const std::filesystem::path& path, std::string_view recordName);
+
+  const Document& head() const { return *head_; }
+  std::size_t recordCount() const { return records_; }
+  // Element children of the root in the whole file: the head's and the records.
+  std::size_t rootChildCount() const;
+
+  // The text of each record in file order, as UTF-8. False when the file changed its shape.
+  bool forEachRecordText(const std::function<void(std::string_view)>& visit) const;
+  // Each record parsed, in file order, while `visit` returns true; the next records are read and
+  // parsed on a second thread meanwhile. False when a record could not be parsed.
+  bool forEachRecord(const std::function<bool(const Document&)>& visit) const;
+
+ private:
+  std::string utf8(std::string_view bytes) const;
+  LoadResult parseRecord(std::string_view bytes) const;
+
+  std::filesystem::path path_;
+  std::string recordName_;
+  bool cp1251_ = false;
+  std::string rootTag_;  // UTF-8
+  std::string rootEnd_;
+  std::unique_ptr<Document> head_;
+  std::size_t records_ = 0;
+};
+
+}  // namespace flk::xml
