@@ -274,6 +274,12 @@ std::vector<FaultCase> faultCases() {
        [](const Files&, const Files& f) {
          return static_cast<bool>(first(f, "//NAZ").child("NAZ_V"));
        }},
+      {"legacy-no-board-decision",
+       [](const Files&, const Files& f) {
+         const auto sluch = f.main->document_element().child("ZAP").child("SLUCH");
+         return std::string(sluch.child_value("IDSP")) == "33" && !sluch.child("VK") &&
+                first(f, "//SLUCH/VK");
+       }},
   };
 }
 

@@ -27,16 +27,25 @@ struct Period {
 constexpr std::array kPeriods = {Period{2019, 11}, Period{2021, 7}, Period{2023, 12},
                                  Period{2025, 1}, Period{2025, 8}};
 
-// Registries of the older formats: 3.0 from July 2018, 2.1 before it (whose six-character units
-// only the organisation 090010 has).
+// Registries of the older formats: H in 3.0 from July 2018 and in 2.1 before it (whose
+// six-character units only the organisation 090010 has), high-tech and dispensary registries in
+// 1.0 before May 2018.
 struct LegacyCase {
-  const char* sender;
+  const char* kind;
+  Sender sender;
   Period period;
   const char* version;
 };
 
-constexpr std::array kLegacy = {LegacyCase{"090001", {2018, 9}, "3.0"},
-                                LegacyCase{"090010", {2017, 3}, "2.1"}};
+constexpr std::array kLegacy = {
+    LegacyCase{"H", {'M', "090001"}, {2018, 9}, "3.0"},
+    LegacyCase{"H", {'M', "090010"}, {2017, 3}, "2.1"},
+    LegacyCase{"T", {'M', "090001"}, {2018, 4}, "1.0"},
+    LegacyCase{"T", {'S', "009001"}, {2018, 4}, "1.0"},
+    LegacyCase{"DP", {'M', "090001"}, {2018, 4}, "1.0"},
+    LegacyCase{"DO", {'S', "009001"}, {2017, 12}, "1.0"},
+    LegacyCase{"DV", {'M', "090001"}, {2018, 1}, "1.0"},
+};
 
 constexpr int kSweepRecords = 12;
 constexpr std::uint64_t kSweepSeed = 5;
@@ -70,13 +79,15 @@ void addSweep(std::vector<JournalCase>& cases) {
 void addLegacy(std::vector<JournalCase>& cases) {
   for (const LegacyCase& legacy : kLegacy) {
     JournalCase c;
-    c.options.sender = legacy.sender;
+    c.options.kind = legacy.kind;
+    c.options.senderType = legacy.sender.type;
+    c.options.sender = legacy.sender.code;
     c.options.year = legacy.period.year;
     c.options.month = legacy.period.month;
     c.options.version = legacy.version;
     c.options.records = kSweepRecords;
     c.options.seed = kSweepSeed;
-    c.name = std::string("H-M") + legacy.sender + "-" +
+    c.name = std::string(legacy.kind) + "-" + legacy.sender.type + legacy.sender.code + "-" +
              periodText(legacy.period.year, legacy.period.month) + "-" + legacy.version;
     cases.push_back(std::move(c));
   }

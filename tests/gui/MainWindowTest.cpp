@@ -68,9 +68,6 @@ TEST_F(MainWindowTest, MenuOpenLeavesBatchModeOff) {
 }
 
 TEST_F(MainWindowTest, CleanArchiveShowsTheReportButtonAndWritesThePdf) {
-  // Known fault under investigation: the save dialog the run opens for the printed protocol does
-  // not receive the answer the test queues, so no PDF is written.
-  GTEST_SKIP() << "the report's save dialog misses its queued answer";
   gen::RegistryOptions options;
   options.records = 30;
   const auto archive = writeArchive(options);

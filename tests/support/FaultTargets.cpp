@@ -29,6 +29,7 @@ constexpr std::array kTargets = {
     // Coronary stents are a few of the hospital stays: sixty records hold some.
     TargetRow{"no-med-dev", {"H", 2025, 3, 60}},
     TargetRow{"disp-naz-method", {"DP", 2025, 3}},
+    TargetRow{"legacy-no-board-decision", {"T", 2018, 4}},
 };
 
 }  // namespace
