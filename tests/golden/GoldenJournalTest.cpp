@@ -48,13 +48,19 @@ class GoldenJournal : public testing::TestWithParam<JournalCase> {
   test::TempFolder inbox_;
 };
 
-TEST_P(GoldenJournal, RowsAsRecorded) {
-  const std::filesystem::path file = kJournals / (GetParam().name + ".txt");
+// Checks the case with the checker and compares its journal with the recorded one.
+void expectAsRecorded(ArchiveChecker& checker, const JournalCase& journalCase,
+                      const std::filesystem::path& inbox) {
+  const std::filesystem::path file = kJournals / (journalCase.name + ".txt");
   ASSERT_TRUE(std::filesystem::exists(file))
       << file << " is not recorded: scripts/record-journals.sh records it";
-  const std::vector<std::string> now = linesOf(checker->journalOf(GetParam(), inbox_.path()));
+  const std::vector<std::string> now = linesOf(checker.journalOf(journalCase, inbox));
   const std::string difference = firstDifference(linesOf(test::readFile(file)), now);
   EXPECT_TRUE(difference.empty()) << "archive " << now.front().substr(2) << "\n" << difference;
+}
+
+TEST_P(GoldenJournal, RowsAsRecorded) {
+  expectAsRecorded(*checker, GetParam(), inbox_.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, GoldenJournal, testing::ValuesIn(journalCases()),
@@ -68,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(Generated, GoldenJournal, testing::ValuesIn(journalCase
                                '_');
                            return name;
                          });
+
+// Every run starts afresh: one session checking the archives one after another gives each the
+// rows a session of its own gives.
+TEST(GoldenJournalSession, OneSessionChecksEveryArchiveAsRecorded) {
+  ArchiveChecker checker(kProgramFolder);
+  const test::TempFolder inbox;
+  for (const JournalCase& journalCase : journalCases()) {
+    expectAsRecorded(checker, journalCase, inbox.path() / journalCase.name);
+  }
+}
 
 TEST(GoldenJournalFiles, EachBelongsToAKeptArchive) {
   std::set<std::string> kept;
