@@ -140,6 +140,11 @@ constexpr std::array kFaults{
               "tariff group (IDSP 33) without the medical board's decision (VK)",
               "904 \"Для способа оплаты 33 решение ВК указывается в обязательном порядке "
               "(SLUCH->IDSP, SLUCH->VK)\" on IDSP"},
+    FaultInfo{"legacy-kind-of-care",
+              "the first hospital case of a version 1.0 high-tech registry (before May 2018) "
+              "gets the kind of care 13, which T017 does not pair with the conditions 1",
+              "904 \"Вид МП 13 не соответствует условиям оказания МП 1 (SLUCH->VIDPOM, "
+              "SLUCH->USL_OK)\" on VIDPOM"},
 };
 
 }  // namespace

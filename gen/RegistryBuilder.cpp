@@ -258,12 +258,12 @@ void buildHighTech(Context& c, CaseData& care, const Person& person) {
   care.kindOfCare = "32";
   care.form = "3";
   referral(c, care);
-  fillStay(c, care, 100, person);
+  fillStay(c, care, codes::kHighTechProfile, person);
   care.bedDays = days;
   care.result = "101";
   care.outcome = "102";
   care.payment = "33";
-  care.diagnosis = "M17.1";
+  care.diagnosis = codes::kHighTechDiagnosis;
   care.character = "3";
   care.highTechKind = "09.00.1.001";
   care.highTechMethod = "451";

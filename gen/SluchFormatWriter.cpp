@@ -16,10 +16,6 @@ std::string iso(DateTime value) {
   return platform::formatIsoDate(value);
 }
 
-bool dispensary(const Registry& r) {
-  return isDispensary(r);
-}
-
 void writeAccount(XmlWriter& x, const Registry& r) {
   Kopecks total = 0;
   Kopecks accepted = 0;
@@ -43,7 +39,7 @@ void writeAccount(XmlWriter& x, const Registry& r) {
     x.leaf("SANK_MEE", money(0));
     x.leaf("SANK_EKMP", money(0));
   }
-  if (dispensary(r)) {
+  if (isDispensary(r)) {
     x.leaf("DISP", r.dispensaryKind);
   }
   x.close();
@@ -57,7 +53,7 @@ void writePatient(XmlWriter& x, const RecordData& record, const Registry& r) {
   x.leaf("NPOLIS", p.policyKind == "2" ? p.temporaryNumber : p.policy);
   x.leaf("SMO", record.insurer);
   // Before May 2018 a dispensary registry's patient carries no newborn sign.
-  if (!dispensary(r)) {
+  if (!isDispensary(r)) {
     x.leaf("NOVOR", p.newbornSign);
   }
   x.close();
@@ -67,13 +63,13 @@ void writeService(XmlWriter& x, const ServiceLine& u, const CaseData& c, const R
   x.open("USL");
   x.leaf("IDSERV", u.id);
   x.leaf("LPU", r.organisation);
-  if (!dispensary(r)) {
+  if (!isDispensary(r)) {
     x.leaf("PROFIL", u.profile);
     x.leaf("DET", u.child ? "1" : "0");
   }
   x.leaf("DATE_IN", iso(u.dateIn));
   x.leaf("DATE_OUT", iso(u.dateOut));
-  if (dispensary(r)) {
+  if (isDispensary(r)) {
     x.leaf("P_OTK", "0");
   } else {
     x.leaf("DS", u.diagnosis);
@@ -84,7 +80,7 @@ void writeService(XmlWriter& x, const ServiceLine& u, const CaseData& c, const R
     x.leaf("TARIF", money(u.tariff));
   }
   x.leaf("SUMV_USL", money(u.sum));
-  if (!dispensary(r)) {
+  if (!isDispensary(r)) {
     x.leaf("PRVS", u.speciality);
     x.leaf("CODE_MD", u.doctor);
   }
@@ -115,13 +111,13 @@ void writeCareDetails(XmlWriter& x, const CaseData& c) {
 
 void writeCase(XmlWriter& x, const RecordData& record, const Registry& r, bool first) {
   const CaseData& c = record.care;
-  const bool ordinary = !dispensary(r);
+  const bool ordinary = !isDispensary(r);
   x.open("SLUCH");
   x.leaf("IDCASE", c.idcase);
   if (ordinary) {
     x.leaf("USL_OK", std::to_string(c.conditions));
   }
-  x.leaf("VIDPOM", c.kindOfCare);
+  x.leaf("VIDPOM", first && hasFault(r, "legacy-kind-of-care") ? "13" : c.kindOfCare);
   if (ordinary) {
     x.leaf("FOR_POM", c.form);
     writeCareDetails(x, c);
@@ -138,17 +134,17 @@ void writeCase(XmlWriter& x, const RecordData& record, const Registry& r, bool f
     x.leaf("TAL_D", iso(c.couponDate));
     x.leaf("TAL_P", iso(c.plannedDate));
   }
-  if (dispensary(r)) {
+  if (isDispensary(r)) {
     x.leaf("VBR", "0");
   }
   x.leaf("NHISTORY", c.history);
-  if (dispensary(r)) {
+  if (isDispensary(r)) {
     x.leaf("P_OTK", "0");
   }
   x.leaf("DATE_1", iso(c.start));
   x.leaf("DATE_2", iso(c.end));
   x.leaf("DS1", c.diagnosis);
-  if (dispensary(r)) {
+  if (isDispensary(r)) {
     x.leaf("RSLT_D", c.examinationResult);
     x.leaf("PR_D_N", c.diagnosis == "Z00.0" ? "3" : "1");
   } else {

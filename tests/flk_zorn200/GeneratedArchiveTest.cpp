@@ -375,6 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {"T", 2018, 4},
                        {"IDSP Для способа оплаты 33 решение ВК указывается в обязательном "
                         "порядке (SLUCH->IDSP, SLUCH->VK)"}},
+        ExactFaultCase{"legacy-kind-of-care",
+                       {"T", 2018, 4},
+                       {"VIDPOM Вид МП 13 не соответствует условиям оказания МП 1 "
+                        "(SLUCH->VIDPOM, SLUCH->USL_OK)"}},
         ExactFaultCase{"zero-service-count",
                        {"T", 2018, 4},
                        {"KOL_USL Нулевое количество услуг недопустимо (USL->KOL_USL)"}},

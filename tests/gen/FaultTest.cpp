@@ -280,6 +280,14 @@ std::vector<FaultCase> faultCases() {
          return std::string(sluch.child_value("IDSP")) == "33" && !sluch.child("VK") &&
                 first(f, "//SLUCH/VK");
        }},
+      {"legacy-kind-of-care",
+       [](const Files& clean, const Files& f) {
+         const auto kind = [](const Files& files) {
+           return std::string(
+               files.main->document_element().child("ZAP").child("SLUCH").child_value("VIDPOM"));
+         };
+         return kind(f) == "13" && kind(clean) == "32";
+       }},
   };
 }
 

@@ -30,6 +30,7 @@ constexpr std::array kTargets = {
     TargetRow{"no-med-dev", {"H", 2025, 3, 60}},
     TargetRow{"disp-naz-method", {"DP", 2025, 3}},
     TargetRow{"legacy-no-board-decision", {"T", 2018, 4}},
+    TargetRow{"legacy-kind-of-care", {"T", 2018, 4}},
 };
 
 }  // namespace
