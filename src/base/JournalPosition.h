@@ -19,6 +19,7 @@ struct JournalPosition {
     record = 0;
     caseId = 0;
     service = 0;
+    lineBeforeService = 0;
   }
 };
 

@@ -65,10 +65,8 @@ bool CheckSession::FormCreate() {
 
 void CheckSession::FormClose() {
   std::error_code ignored;
+  // The tmp folder above stays: other processes make their folders in it at any moment.
   std::filesystem::remove_all(tmpFolder_, ignored);
-  if (std::filesystem::is_empty(tmpFolder_.parent_path(), ignored)) {
-    std::filesystem::remove(tmpFolder_.parent_path(), ignored);
-  }
 }
 
 void CheckSession::ClearJournal() {

@@ -45,16 +45,7 @@ int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argum
   if (!session.FormCreate()) {
     return kExitStartupRefused;
   }
-  bool broken = false;
-  try {
-    session.BeginCheck(parsed.archivePath);
-  } catch (const std::exception& failure) {
-    broken = true;
-    // The findings so far still reach the log, and no certificate is issued for a broken run.
-    session.SetCurrentNode({});
-    session.writeLog(std::string("Проверка прервана ошибкой: ") + failure.what(),
-                     base::JournalCode::None);
-  }
+  const bool broken = CheckArchiveInConsole(session, parsed.archivePath);
   int exitCode = kExitNotChecked;
   if (!session.runStarted()) {
     session.host().showMessage("Ошибка", "Не указан архив для проверки");
@@ -66,6 +57,19 @@ int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argum
   }
   session.FormClose();
   return exitCode;
+}
+
+bool CheckArchiveInConsole(CheckSession& session, const std::string& archivePath) {
+  try {
+    session.BeginCheck(archivePath);
+  } catch (const std::exception& failure) {
+    // The findings so far still reach the log, and no certificate is issued for a broken run.
+    session.SetCurrentNode({});
+    session.writeLog(std::string("Проверка прервана ошибкой: ") + failure.what(),
+                     base::JournalCode::None);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace flk::shell

@@ -16,15 +16,7 @@ struct Files {
   std::unique_ptr<pugi::xml_document> personal;
 };
 
-// The kind and period of registry a fault is planted in.
-struct Target {
-  const char* kind = "H";
-  int year = 2025;
-  int month = 3;
-  int records = 10;
-};
-
-Files generate(const TempFolder& folder, const std::string& fault, const Target& target = {}) {
+Files generate(const TempFolder& folder, const std::string& fault, const FaultTarget& target) {
   RegistryOptions options;
   options.kind = target.kind;
   options.year = target.year;
@@ -82,10 +74,7 @@ std::string textAt(const Files& f, const char* xpath) {
 struct FaultCase {
   const char* fault;
   std::function<bool(const Files& clean, const Files& faulty)> planted;
-  Target target = {};
 };
-
-constexpr Target kOncology{"C", 2025, 3};
 
 std::vector<FaultCase> faultCases() {
   return {
@@ -234,53 +223,44 @@ std::vector<FaultCase> faultCases() {
       {"onco-no-consilium",
        [](const Files&, const Files& f) {
          return !firstCase(f).child("SL").child("CONS") && first(f, "//CONS");
-       },
-       kOncology},
+       }},
       {"onco-referral-method",
        [](const Files&, const Files& f) {
          const auto napr = firstCase(f).child("SL").child("NAPR");
          return std::string(napr.child_value("NAPR_V")) == "2" && napr.child("MET_ISSL");
-       },
-       kOncology},
+       }},
       {"onco-no-stage",
        [](const Files&, const Files& f) {
          return !firstCase(f).child("SL").child("ONK_SL").child("STAD") && first(f, "//STAD");
-       },
-       kOncology},
+       }},
       {"onco-surgery-type",
        [](const Files&, const Files& f) {
          return !firstCase(f).child("SL").child("ONK_SL").child("ONK_USL").child("HIR_TIP");
-       },
-       kOncology},
+       }},
       {"onco-diagnostic-result",
        [](const Files&, const Files& f) {
          const auto study = firstCase(f).child("SL").child("ONK_SL").child("B_DIAG");
          const std::string code = study.child_value("DIAG_CODE");
          const std::string result = study.child_value("DIAG_RSLT");
          return (code == "1" && result == "3") || (code == "2" && result == "1");
-       },
-       kOncology},
+       }},
       {"onco-scheme-none",
        [](const Files&, const Files& f) {
          return textAt(f, "//LEK_PR/CODE_SH") == "нет" && !first(f, "//LEK_PR").child("REGNUM_DOP");
-       },
-       kOncology},
+       }},
       {"onco-no-regnum-dop",
        [](const Files&, const Files& f) {
          return textAt(f, "//LEK_PR/CODE_SH") == "sh0001" &&
                 !first(f, "//LEK_PR").child("REGNUM_DOP");
-       },
-       kOncology},
+       }},
       {"onco-injection-amount",
-       [](const Files&, const Files& f) { return textAt(f, "//INJ/KV_INJ") == "2"; }, kOncology},
+       [](const Files&, const Files& f) { return textAt(f, "//INJ/KV_INJ") == "2"; }},
       {"onco-injection-reduction",
        [](const Files&, const Files& f) {
          return first(f, "//INJ") && !first(f, "//INJ").child("RED_INJ");
-       },
-       kOncology},
+       }},
       {"onco-biomarker",
-       [](const Files&, const Files& f) { return textAt(f, "//LEK_PR/REGNUM") == "002121"; },
-       kOncology},
+       [](const Files&, const Files& f) { return textAt(f, "//LEK_PR/REGNUM") == "002121"; }},
       {"no-med-dev",
        [](const Files& clean, const Files& f) {
          const auto count = [](const Files& files, const char* xpath) {
@@ -289,20 +269,17 @@ std::vector<FaultCase> faultCases() {
          const char* stents = "//USL[CODE_USL='A16.12.004.009']";
          return count(f, stents) > 0 && count(f, stents) == count(clean, stents) &&
                 count(f, "//MED_DEV") + 1 == count(clean, "//MED_DEV");
-       },
-       {"H", 2025, 3, 60}},
+       }},
       {"disp-naz-method",
        [](const Files&, const Files& f) {
          return static_cast<bool>(first(f, "//NAZ").child("NAZ_V"));
-       },
-       {"DP", 2025, 3}},
+       }},
       {"legacy-no-board-decision",
        [](const Files&, const Files& f) {
          const auto sluch = f.main->document_element().child("ZAP").child("SLUCH");
          return std::string(sluch.child_value("IDSP")) == "33" && !sluch.child("VK") &&
                 first(f, "//SLUCH/VK");
-       },
-       {"T", 2018, 4}},
+       }},
       {"legacy-kind-of-care",
        [](const Files& clean, const Files& f) {
          const auto kind = [](const Files& files) {
@@ -310,8 +287,7 @@ std::vector<FaultCase> faultCases() {
                files.main->document_element().child("ZAP").child("SLUCH").child_value("VIDPOM"));
          };
          return kind(f) == "13" && kind(clean) == "32";
-       },
-       {"T", 2018, 4}},
+       }},
   };
 }
 
@@ -321,8 +297,9 @@ TEST(FaultTest, EveryFaultChangesWhatItSays) {
   for (const auto& fc : faultCases()) {
     SCOPED_TRACE(fc.fault);
     EXPECT_TRUE(isKnownFault(fc.fault));
-    const Files clean = generate(folder, "", fc.target);
-    const Files faulty = generate(folder, fc.fault, fc.target);
+    const FaultTarget target = faultTarget(fc.fault);
+    const Files clean = generate(folder, "", target);
+    const Files faulty = generate(folder, fc.fault, target);
     EXPECT_TRUE(fc.planted(clean, faulty));
     // Without the fault the same check does not hold.
     EXPECT_FALSE(fc.planted(clean, clean));
