@@ -69,7 +69,7 @@ inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
   pak->setBook(makeBook("V009", {"301", "101"}));
   pak->setBook(makeBook("V012", {"304", "101"}));
   pak->setBook(makeBook("V002", {"97", "136"}));
-  pak->setBook(makeBook("V021", {"76", "97"}));
+  pak->setBook(makeBook("V021", {"2", "76", "97"}));
   // Services with their V001 type; type 19 stands for a whole appeal.
   nsi::TNsi services("V001");
   for (const auto& [code, type] :
@@ -84,9 +84,11 @@ inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
   pak->setBook(makeBook("V020", {"6", "7", "71"}));
   pak->setBook(makeBook("V027", {"1", "2", "3"}));
   pak->setBook(makeBook("T054", {"A16.20.001"}));
+  // Diagnoses of emergency care only.
+  pak->setBook(makeBook("T052", {"S06.0"}));
   pak->setBook(makeBook("K008", {"090001,97,3,13", "090001,97,3,31"}));
   nsi::TNsi m001("M001");
-  for (const char* code : {"J06.9", "I10", "J06", "Z01.1", "P07.1", "U07.1"}) {
+  for (const char* code : {"J06.9", "I10", "J06", "Z01.1", "P07.1", "U07.1", "S06.0"}) {
     nsi::TNsiRecord entry;
     nsi::AddPeriod(entry, std::nullopt, std::nullopt);
     m001.addEntry(code, std::move(entry));
