@@ -76,12 +76,13 @@ class TFlkZorn200 : public logic::TFlk {
   // Block entry points: the regional block rules and the shared block routines, in their order.
   struct BlockEntryPoint;
   static std::span<const BlockEntryPoint> blockEntryPoints();
-  // Regional block rules of cases and oncology blocks.
+  // Regional block rules of cases, oncology blocks and completed cases.
   void DiseaseCharacterRule(xml::Node sl);
   void LicenceRule(xml::Node sl);
   void AppealServicesRule(xml::Node sl);
   void RepeatedServicesRule(xml::Node sl);
   void OncoCaseRestrictionRule(xml::Node onkSl);
+  void RefusalWithServicesRule(xml::Node zsl);
   void CheckCurrentElementRules(xml::Node element);
   void CheckLegacyElementRules(xml::Node element);
   void captureCurrent(xml::Node element);

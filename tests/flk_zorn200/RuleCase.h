@@ -15,9 +15,9 @@ namespace flk::zorn200::test {
 
 // One change of the valid registry: a piece of its text replaced before it is read, or, on the
 // read document, a new text, an element appended to its parent (with its text), an element
-// removed, or a copy of an element appended beside it.
+// removed, a copy of an element appended beside it, or the record's patient born on another day.
 struct Edit {
-  enum class Op { Replace, Set, Add, Remove, Copy };
+  enum class Op { Replace, Set, Add, Remove, Copy, Patient };
   Op op;
   std::string path;  // the text to find, for Replace
   std::string text;
@@ -36,6 +36,9 @@ inline Edit drop(std::string path) {
 }
 inline Edit copy(std::string path) {
   return {Edit::Op::Copy, std::move(path), {}};
+}
+inline Edit born(std::string birthDate, std::string sex = "1") {
+  return {Edit::Op::Patient, std::move(sex), std::move(birthDate)};
 }
 
 // A row a rule must write: the element it is attributed to, its code, check identifier and text.
@@ -132,6 +135,9 @@ class RuleCaseTest : public CheckFixture, public testing::WithParamInterface<Rul
     switch (edit.op) {
       case Edit::Op::Replace:
         break;
+      case Edit::Op::Patient:
+        addPatient(edit.text, edit.path);
+        break;
       case Edit::Op::Set:
         setText(edit.path, edit.text);
         break;
@@ -163,7 +169,7 @@ class RuleCaseTest : public CheckFixture, public testing::WithParamInterface<Rul
                      {"DR", birthDate},
                      {"W", sex}});
     persons_ = &patient_;
-    if (birthDate > kChildBornAfter) {
+    if (birthDate > kChildBornAfter && at("ZAP/Z_SL/SL/DET")) {
       setText("ZAP/Z_SL/SL/DET", "1");
     }
   }
