@@ -225,6 +225,10 @@ const std::vector<BookFile>& tableFiles() {
        [](const auto&) {
          return classifier(codes::coefficients(), "CODE", "NAME", "DATEBEG", "DATEEND");
        }},
+      {"T001", "T001.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", highTechDiagnosisEntries},
+      {"T002", "T002.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", highTechKindEntries},
+      {"T003", "T003.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", highTechProfileEntries},
+      {"T006", "T006.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", profileSexEntries},
       {"T014", "T014.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", insuredProfileEntries},
       {"T017", "T017.xml", Layout::Regional, FileEncoding::Cp1251, "1.0", kindOfCareEntries},
   };

@@ -308,6 +308,48 @@ Entries kindOfCareEntries(const ReferenceSetOptions&) {
   return out;
 }
 
+Entries highTechDiagnosisEntries(const ReferenceSetOptions&) {
+  Entries out;
+  for (const auto& m : codes::highTechMethods()) {
+    out.push_back({{"METOD_HMP", std::string(m.code)},
+                   {"DS1", std::string(codes::kHighTechDiagnosis)},
+                   {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
+Entries highTechKindEntries(const ReferenceSetOptions&) {
+  Entries out;
+  for (const auto& m : codes::highTechMethods()) {
+    out.push_back({{"METOD_HMP", std::string(m.code)},
+                   {"VID_HMP", std::string(m.name)},
+                   {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
+Entries highTechProfileEntries(const ReferenceSetOptions&) {
+  Entries out;
+  for (const auto& m : codes::highTechMethods()) {
+    out.push_back({{"PROFIL", std::to_string(codes::kHighTechProfile)},
+                   {"VID_HMP", std::string(m.name)},
+                   {"DATEBEG", std::string(kOpenStart)}});
+  }
+  return out;
+}
+
+Entries profileSexEntries(const ReferenceSetOptions&) {
+  Entries out;
+  for (const auto& setting : codes::profileSettings()) {
+    for (const char* sex : {"1", "2"}) {
+      out.push_back({{"PROFIL", std::to_string(setting.profile)},
+                     {"W", sex},
+                     {"DATEBEG", std::string(kOpenStart)}});
+    }
+  }
+  return out;
+}
+
 // Oncology books: the diagnostics of breast cancer with their results, so that the derived pairs
 // of diagnostics and diagnoses hold the codes that oncology cases use.
 Entries oncologyEntries(std::string_view book, const ReferenceSetOptions&) {

@@ -60,6 +60,12 @@ Entries territoryEntries(const ReferenceSetOptions& options);
 // the kinds of care each condition of care allows (T017), keyed by their values joined by ",".
 Entries insuredProfileEntries(const ReferenceSetOptions& options);
 Entries kindOfCareEntries(const ReferenceSetOptions& options);
+// The pairs of high-tech care the generated stays carry: method and main diagnosis (T001),
+// method and kind (T002), profile and kind (T003); and the sexes each profile serves (T006).
+Entries highTechDiagnosisEntries(const ReferenceSetOptions& options);
+Entries highTechKindEntries(const ReferenceSetOptions& options);
+Entries highTechProfileEntries(const ReferenceSetOptions& options);
+Entries profileSexEntries(const ReferenceSetOptions& options);
 Entries oncologyEntries(std::string_view book, const ReferenceSetOptions& options);
 
 }  // namespace flk::gen

@@ -80,21 +80,24 @@ std::span<const Code> dispensaryKinds();        // V016
 std::span<const Code> dispensaryResults();      // V017
 std::span<const Code> highTechKinds();          // V018
 std::span<const Code> highTechMethods();        // V019 (name holds the V018 kind)
-std::span<const Code> tariffGroups();           // V023
-std::span<const Code> extraCriteria();          // V024
-std::span<const Code> clinicalGroups();         // V026
-std::span<const Code> referralKinds();          // V028
-std::span<const Code> examinationMethods();     // V029
-std::span<const Code> posts();                  // V004_D and V004
-std::span<const Code> checkKinds();             // F006
-std::span<const Code> refusalReasons();         // F014
-std::span<const Code> experts();                // F004
-std::span<const Code> coefficients();           // K006
-std::span<const Code> standards();              // V001_M
-std::span<const Code> emergencyDiagnoses();     // T052
-std::span<const Code> deviceServices();         // T054
-std::span<const Service> services();            // V001
-std::span<const Diagnosis> diagnoses();         // M001
+// The profile and main diagnosis of the generated high-tech stays.
+inline constexpr int kHighTechProfile = 100;
+inline constexpr std::string_view kHighTechDiagnosis = "M17.1";
+std::span<const Code> tariffGroups();        // V023
+std::span<const Code> extraCriteria();       // V024
+std::span<const Code> clinicalGroups();      // V026
+std::span<const Code> referralKinds();       // V028
+std::span<const Code> examinationMethods();  // V029
+std::span<const Code> posts();               // V004_D and V004
+std::span<const Code> checkKinds();          // F006
+std::span<const Code> refusalReasons();      // F014
+std::span<const Code> experts();             // F004
+std::span<const Code> coefficients();        // K006
+std::span<const Code> standards();           // V001_M
+std::span<const Code> emergencyDiagnoses();  // T052
+std::span<const Code> deviceServices();      // T054
+std::span<const Service> services();         // V001
+std::span<const Diagnosis> diagnoses();      // M001
 std::span<const Chapter> chapters();
 std::span<const ProfileSetting> profileSettings();
 

@@ -43,7 +43,8 @@ constexpr std::array kFaults{
               "904 \"Значение поля не должно быть равным значению поля DS2 или DS3\" on DS2 and "
               "904 \"Пересечение основного диагноза \"...\" с сопутствующим \"...;\"\" on DS1"},
     FaultInfo{"zero-service-count", "KOL_USL of the first service of the first case is 0",
-              "904 \"Нулевые значения KOL_USL не допускаются\""},
+              "904 \"Нулевые значения KOL_USL не допускаются\"; in a version 1.0 registry 904 "
+              "\"Нулевое количество услуг недопустимо (USL->KOL_USL)\""},
     FaultInfo{"no-disease-character", "the first out-patient case without C_ZAB (H registries)",
               "904 \"В случае не указан характер заболевания. Условия оказания 3. Основной "
               "диагноз ...\" on SL"},
@@ -134,6 +135,16 @@ constexpr std::array kFaults{
               "the first prescription (NAZ_R 1) of a dispensary registry names a method (NAZ_V)",
               "904 003F.00.1300 \"При виде назначения 1, поле \"Метод диагностического "
               "исследования\" не заполняется\""},
+    FaultInfo{"legacy-no-board-decision",
+              "the first case of a version 1.0 high-tech registry (before May 2018) is paid by "
+              "tariff group (IDSP 33) without the medical board's decision (VK)",
+              "904 \"Для способа оплаты 33 решение ВК указывается в обязательном порядке "
+              "(SLUCH->IDSP, SLUCH->VK)\" on IDSP"},
+    FaultInfo{"legacy-kind-of-care",
+              "the first hospital case of a version 1.0 high-tech registry (before May 2018) "
+              "gets the kind of care 13, which T017 does not pair with the conditions 1",
+              "904 \"Вид МП 13 не соответствует условиям оказания МП 1 (SLUCH->VIDPOM, "
+              "SLUCH->USL_OK)\" on VIDPOM"},
 };
 
 }  // namespace

@@ -191,6 +191,9 @@ std::string versionForPeriod(const std::string& kind, int year, int month);
 bool isInsurer(const Registry& registry);
 // Versions 2.1 and 3.0: the format the window's own format reading checks.
 bool isLegacyFormat(const Registry& registry);
+// Version 1.0 before May 2018: cases as SLUCH, walked by the logical control with the element
+// rules of the older format.
+bool isSluchFormat(const Registry& registry);
 bool isDispensary(const Registry& registry);
 
 }  // namespace flk::gen

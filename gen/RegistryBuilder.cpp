@@ -258,12 +258,12 @@ void buildHighTech(Context& c, CaseData& care, const Person& person) {
   care.kindOfCare = "32";
   care.form = "3";
   referral(c, care);
-  fillStay(c, care, 100, person);
+  fillStay(c, care, codes::kHighTechProfile, person);
   care.bedDays = days;
   care.result = "101";
   care.outcome = "102";
   care.payment = "33";
-  care.diagnosis = "M17.1";
+  care.diagnosis = codes::kHighTechDiagnosis;
   care.character = "3";
   care.highTechKind = "09.00.1.001";
   care.highTechMethod = "451";
@@ -354,7 +354,8 @@ void buildDispensary(Context& c, CaseData& care) {
   }
   care.profile = "97";
   care.speciality = "76";
-  care.doctor = doctorFor(c.registry, "109").id;
+  care.post = "109";
+  care.doctor = doctorFor(c.registry, care.post).id;
   static constexpr std::array kServices{"B04.047.002", "A09.05.023", "A09.05.026", "A05.10.006",
                                         "A02.12.002"};
   const auto count = c.random.between(3, 5);
@@ -470,6 +471,9 @@ std::string versionForPeriod(const std::string& kind, int year, int month) {
   if (ym < 201901 && kind == "H") {
     return ym < 201807 ? "2.1" : "3.0";
   }
+  if (ym < 201805 && kind != "C") {
+    return "1.0";
+  }
   if (kind == "H") {
     return ym < 202201 ? "3.1" : ym < 202401 ? "3.2" : ym < 202501 ? "4.0" : "5.0";
   }
@@ -488,6 +492,10 @@ bool isInsurer(const Registry& registry) {
 
 bool isLegacyFormat(const Registry& registry) {
   return registry.version == "2.1" || registry.version == "3.0";
+}
+
+bool isSluchFormat(const Registry& registry) {
+  return !isLegacyFormat(registry) && registry.versionNumber < 300;
 }
 
 bool isDispensary(const Registry& registry) {

@@ -12,6 +12,8 @@ class XmlWriter;
 std::string mainFileBytes(const Registry& registry);
 // Versions 2.1 and 3.0 (isLegacyFormat).
 std::string legacyMainFileBytes(const Registry& registry);
+// Version 1.0 before May 2018 (isSluchFormat).
+std::string sluchMainFileBytes(const Registry& registry);
 std::string personalFileBytes(const Registry& registry);
 std::string staffFileBytes(const Registry& registry);
 

@@ -46,9 +46,14 @@ void validate(const RegistryOptions& o) {
     throw std::invalid_argument("the organisation code has six digits");
   }
   // The window's format reading takes the account and the patients only from files whose name
-  // begins with H (of the kinds generated here), so other kinds come in the current format.
-  if (o.kind != "H" && o.year < 2019) {
-    throw std::invalid_argument("registries of kind " + o.kind + " are generated from 2019 on");
+  // begins with H (of the kinds generated here), so other kinds come in the formats the logical
+  // control walks: high-tech and dispensary registries from 2017 (version 1.0 before May 2018),
+  // oncology registries from 2019.
+  if (o.kind == "C" && o.year < 2019) {
+    throw std::invalid_argument("registries of kind C are generated from 2019 on");
+  }
+  if (o.kind != "H" && o.year < 2017) {
+    throw std::invalid_argument("registries of kind " + o.kind + " are generated from 2017 on");
   }
   if (o.kind != "H" && (o.version == "2.1" || o.version == "3.0")) {
     throw std::invalid_argument("versions 2.1 and 3.0 are generated for kind H only");
@@ -86,9 +91,10 @@ WrittenArchive writeSampleArchive(const std::filesystem::path& folder,
     files.emplace_back(registry.staffName + ".xml", staffFileBytes(registry));
   }
   files.emplace_back(registry.personalName + ".xml", personalFileBytes(registry));
-  files.emplace_back(registry.baseName + ".xml", isLegacyFormat(registry)
-                                                     ? legacyMainFileBytes(registry)
-                                                     : mainFileBytes(registry));
+  files.emplace_back(registry.baseName + ".xml",
+                     isLegacyFormat(registry)  ? legacyMainFileBytes(registry)
+                     : isSluchFormat(registry) ? sluchMainFileBytes(registry)
+                                               : mainFileBytes(registry));
   if (hasFault(registry, "extra-file")) {
     files.emplace_back("R" + registry.baseName.substr(1) + ".xml", personalFileBytes(registry));
     if (!options.staffFile) {

@@ -19,6 +19,9 @@ void TFlk::CaseStayRules(xml::Node block) {
   const int conditions = static_cast<int>(xml::readInteger(block, "USL_OK"));
   const int payment = static_cast<int>(xml::readInteger(block, "IDSP"));
   const bool stay = conditions == 1 || conditions == 2;
+  // The in-hospital transfer sign has a place only in the completed case of a medical-care
+  // registry; an oncology registry's case cannot carry it, so it is not asked for there.
+  const bool transferSignAllowed = hasFlag(TReesterFlag::rfReesterSchet);
   if (stay && xml::readInteger(block, "KD_Z") < 1) {
     AddError("Не заполнены койко-дни/пациенто-дни. Условия оказания " + std::to_string(conditions) +
                  " (Z_SL->USL_OK, SL->KD_Z)",
@@ -31,7 +34,8 @@ void TFlk::CaseStayRules(xml::Node block) {
   }
   for (const xml::Node sl : block.children("SL")) {
     slId_ = xml::readString(sl, "SL_ID");
-    if (!block.child("VB_P") && payment == 33 && xml::readInteger(sl, "P_PER") == 4) {
+    if (transferSignAllowed && !block.child("VB_P") && payment == 33 &&
+        xml::readInteger(sl, "P_PER") == 4) {
       AddError(
           "Для способа оплаты \"33\" и признака перевода \"4\" требуется заполнение признака "
           "внутрибольничного перевода(Z_SL->VB_P, Z_SL->IDSP, SL->P_PER)",

@@ -154,7 +154,7 @@ void TFlk::IdentityDocumentRules(xml::Node element) {
   }
   const xml::Node npolis = element.parent().child("NPOLIS");
   const std::string number = xml::text(npolis);
-  if (!number.empty()) {
+  if (npolis) {
     if (vpolis == "2" && !isNinePolicyDigits(number)) {
       AddErrorAt(npolis, "Номер полиса не соответствует типу ВС", JournalCode::Logic,
                  "004F.00.0240");

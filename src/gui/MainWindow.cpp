@@ -252,6 +252,10 @@ void MainWindow::setBatchPanel(QWidget* panel) {
 }
 
 void MainWindow::setBatchRunning(bool running) {
+  if (!running) {
+    // What the batch's last check reported is shown before the window is idle again.
+    host_.deliver();
+  }
   batchRunning_ = running;
   setRunning(runner_.running());
 }

@@ -8,6 +8,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen), bar_(new QProgressBar(this)), label_(new QLabel(this)) {
   setObjectName("frmInfoLoad");
   setWindowTitle("Загрузка справочников");
+  label_->setObjectName("step");
   bar_->setMaximum(21);
   bar_->setMinimumHeight(28);
   auto* layout = new QVBoxLayout(this);

@@ -1,16 +1,84 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "OncoFixture.h"
+#include "DocumentFixture.h"
+#include "RecordingFlk.h"
+#include "flk/Dates.h"
 
 namespace flk::logic {
 namespace {
 
-using test::Edit;
-using test::Expected;
-using test::kRemove;
+using fixture::Edit;
+using fixture::kRemove;
+using test::Finding;
+using test::RecordingFlk;
+
+// The books the oncology rules ask, with the codes the fixtures use.
+std::unique_ptr<nsi::TNsiPak> oncologyBooks() {
+  auto pak = std::make_unique<nsi::TNsiPak>();
+  pak->setBook(fixture::makeBook("N007", {"1"}));
+  pak->setBook(fixture::makeBook("N008", {"1"}));
+  pak->setBook(fixture::makeBook("N010", {"1", "2"}));
+  pak->setBook(fixture::makeBook("N011", {"1", "2", "4"}));
+  pak->setBook(fixture::makeBook("T023", {"1,C50.1,N009", "1,C50.1,N012", "2,C43.1,N012"}));
+  pak->setBook(fixture::makeBook("T024", {"1,1,N007", "1,1,N010", "2,1,N010", "4,2,N010"}));
+  pak->setBook(fixture::makeBook("V024", {"sh0001", "sh9003", "mt001", "gem01"}));
+  pak->setBook(fixture::makeBook("M002", {"C50.1", "C43.1"}));
+  return pak;
+}
+
+// A recording logical control that reads the oncology books.
+class OncologyFlk : public RecordingFlk {
+ public:
+  explicit OncologyFlk(nsi::TNsiPak* books) { nsiPak_ = books; }
+};
+
+// A row a rule must write: its check identifier and exact text.
+struct Expected {
+  std::string codest;
+  std::string text;
+};
+
+class OncoFixture : public fixture::DocumentFixture {
+ protected:
+  OncoFixture() : books_(oncologyBooks()), flk_(books_.get()) {
+    flk_.SetCurrentDateTime(dateOf(2025, 8, 1));
+    flk_.PatInfo().DR = dateOf(1970, 3, 1);
+  }
+
+  void load(const std::string& text, const std::vector<Edit>& edits) {
+    DocumentFixture::load(text);
+    for (const Edit& edit : edits) {
+      apply(edit);
+    }
+  }
+  void setState(TReesterFlags flags, platform::DateTime period) {
+    flk_.SetReesterFlags(flags);
+    flk_.SetSchetPeriod(period);
+  }
+  std::vector<Expected> findings() const {
+    std::vector<Expected> result;
+    for (const Finding& finding : flk_.findings) {
+      EXPECT_EQ(finding.code, "904") << finding.message;
+      result.push_back({finding.codest, finding.message});
+    }
+    return result;
+  }
+
+  std::unique_ptr<nsi::TNsiPak> books_;
+  OncologyFlk flk_;
+};
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.codest == b.codest && a.text == b.text;
+}
+std::ostream& operator<<(std::ostream& out, const Expected& e) {
+  return out << "[" << e.codest << "] " << e.text;
+}
 
 // An oncology case of July 2025 that every oncology rule passes: a breast cancer stay with a
 // referral, a consilium, a stage with TNM, a marker study and a drug therapy service whose drug
@@ -63,7 +131,7 @@ void PrintTo(const RuleCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class OncoRuleTest : public test::OncoFixture, public testing::WithParamInterface<RuleCase> {};
+class OncoRuleTest : public OncoFixture, public testing::WithParamInterface<RuleCase> {};
 
 TEST_P(OncoRuleTest, ReportsExactlyItsRows) {
   const RuleCase& c = GetParam();
@@ -187,6 +255,24 @@ const std::vector<RuleCase> kCaseRules = {
      &TFlk::OncoServicesRule,
      kSl,
      {}},
+    // An oncology registry's completed case has no place for the transfer sign, so a transfer
+    // paid by tariff group is not asked for it there; a medical-care registry's case is.
+    {"transfer_sign_not_asked_in_oncology",
+     kOnk,
+     kJuly2025,
+     {{"ZAP/Z_SL/+KD_Z", "8"}, {"ZAP/Z_SL/+IDSP", "33"}, {kSl + "/+P_PER", "4"}},
+     &TFlk::CaseStayRules,
+     "ZAP/Z_SL",
+     {}},
+    {"transfer_sign_asked_in_medical_care",
+     kRegistry,
+     kJuly2025,
+     {{"ZAP/Z_SL/+KD_Z", "8"}, {"ZAP/Z_SL/+IDSP", "33"}, {kSl + "/+P_PER", "4"}},
+     &TFlk::CaseStayRules,
+     "ZAP/Z_SL",
+     {{"003F.00.0500",
+       "Для способа оплаты \"33\" и признака перевода \"4\" требуется заполнение признака "
+       "внутрибольничного перевода(Z_SL->VB_P, Z_SL->IDSP, SL->P_PER)"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CaseRules, OncoRuleTest, testing::ValuesIn(kCaseRules), caseName);

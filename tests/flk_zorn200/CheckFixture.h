@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "DocumentFixture.h"
 #include "flk/Dates.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
@@ -46,15 +45,7 @@ class RecordingJournal : public FlkJournal {
   xml::Node node_;
 };
 
-inline nsi::TNsi makeBook(const std::string& name, std::initializer_list<const char*> codes) {
-  nsi::TNsi book(name);
-  for (const char* code : codes) {
-    nsi::TNsiRecord entry;
-    nsi::AddPeriod(entry, std::nullopt, std::nullopt);
-    book.addEntry(code, std::move(entry));
-  }
-  return book;
-}
+using fixture::makeBook;
 
 // The books a small registry of the tests refers to.
 inline std::unique_ptr<nsi::TNsiPak> makeBooks() {
@@ -175,28 +166,10 @@ inline std::string validHighTechRegistry() {
 }
 
 // A logical check of one document with the test books, as the check run makes it for a main file.
-class CheckFixture : public testing::Test {
+class CheckFixture : public fixture::DocumentFixture {
  protected:
   CheckFixture() : books_(makeBooks()) { staff_.set(staff_.appendRow(), "ID_MED_R", "1"); }
 
-  void load(const std::string& text) {
-    auto loaded = xml::loadDocumentFromText(text);
-    ASSERT_TRUE(loaded.document) << loaded.error;
-    document_ = std::move(loaded.document);
-  }
-  xml::Node at(const std::string& path) const {
-    return xml::rootElement(*document_).first_element_by_path(path.c_str());
-  }
-  void setText(const std::string& path, const std::string& text) {
-    const xml::Node node = at(path);
-    ASSERT_TRUE(node) << path;
-    xml::setText(node, text);
-  }
-  void remove(const std::string& path) {
-    const xml::Node node = at(path);
-    ASSERT_TRUE(node) << path;
-    node.parent().remove_child(node);
-  }
   // Runs the check as the reader does for a main registry file.
   bool check(const std::string& fileName = "HM090001T09_24051", bool mainFile = true) {
     flk_ = std::make_unique<TFlkZorn200>("", fileName, document_.get(), persons_, books_.get(),
@@ -212,7 +185,6 @@ class CheckFixture : public testing::Test {
   std::vector<std::string> texts() const { return journal_.texts(); }
 
   std::unique_ptr<nsi::TNsiPak> books_;
-  std::unique_ptr<xml::Document> document_;
   // The patient of the valid registry.
   logic::PersonalTable personTable_ = [] {
     logic::PersonalTable table;

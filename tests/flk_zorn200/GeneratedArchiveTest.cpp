@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,6 +56,65 @@ struct ArchiveCase {
   int month;
 };
 
+std::string archiveCaseName(const testing::TestParamInfo<ArchiveCase>& tested) {
+  return tested.param.kind + std::string(1, tested.param.sender) +
+         std::to_string(tested.param.year) + "_" + std::to_string(tested.param.month);
+}
+
+template <typename Predicate>
+long countCases(const gen::Registry& registry, Predicate predicate) {
+  return std::count_if(
+      registry.records.begin(), registry.records.end(),
+      [&predicate](const gen::RecordData& record) { return predicate(record.care); });
+}
+
+// Persons of a medical-care archive hold every identity document the generator writes (passport,
+// birth certificate, temporary identity card), temporary policy certificates, and newborns
+// represented by their mothers.
+void expectEveryKindOfPerson(const std::vector<gen::Person>& persons) {
+  std::set<std::string> documents;
+  for (const gen::Person& person : persons) {
+    documents.insert(person.documentType);
+  }
+  EXPECT_EQ(documents, (std::set<std::string>{"13", "14", "3"}));
+  const auto count = [&persons](auto predicate) {
+    return std::count_if(persons.begin(), persons.end(), predicate);
+  };
+  EXPECT_GT(count([](const gen::Person& p) { return p.policyKind == "2"; }), 0);
+  EXPECT_GT(count([](const gen::Person& p) { return p.withRepresentative; }), 0);
+  EXPECT_GT(count([](const gen::Person& p) { return p.newbornSign.ends_with('2'); }), 0);
+}
+
+// What the archive of a kind carries for the rules of its family to look at: oncology archives
+// drug therapies and referrals, dispensary archives prescriptions, medical-care archives every
+// kind of person and, from 2022, services with their medical devices.
+void expectFamilyContent(const gen::Registry& registry) {
+  const std::string& kind = registry.options.kind;
+  if (gen::isSluchFormat(registry)) {
+    EXPECT_GT(countCases(registry, [](const gen::CaseData& c) { return !c.services.empty(); }), 0);
+  } else if (kind == "C") {
+    EXPECT_GT(
+        countCases(registry, [](const gen::CaseData& c) { return !c.oncology->drugs.empty(); }), 0);
+    EXPECT_GT(countCases(registry,
+                         [](const gen::CaseData& c) { return c.oncology->referral.has_value(); }),
+              0);
+  } else if (gen::isDispensary(registry)) {
+    EXPECT_GT(
+        countCases(registry, [](const gen::CaseData& c) { return c.prescription.has_value(); }), 0);
+  } else if (kind == "H" && registry.period >= platform::encodeDate(2020, 4, 1)) {
+    expectEveryKindOfPerson(registry.persons);
+  }
+  if (kind == "H" && registry.period >= platform::encodeDate(2022, 1, 1)) {
+    EXPECT_GT(countCases(registry,
+                         [](const gen::CaseData& c) {
+                           return std::any_of(
+                               c.services.begin(), c.services.end(),
+                               [](const gen::ServiceLine& u) { return u.device.has_value(); });
+                         }),
+              0);
+  }
+}
+
 class CleanArchiveTest : public GeneratedArchiveTest,
                          public testing::WithParamInterface<ArchiveCase> {};
 
@@ -69,6 +130,7 @@ TEST_P(CleanArchiveTest, ChecksWithoutRows) {
   options.month = GetParam().month;
   options.records = 40;
   options.seed = 7;
+  expectFamilyContent(gen::buildRegistry(options));
   EXPECT_EQ(check(options), std::vector<std::string>{});
   // The main file went through the logical check: every record's case was counted.
   EXPECT_EQ(session_.state().numSluch, options.records);
@@ -82,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ArchiveCase{"T", 'M', 2025, 8}, ArchiveCase{"C", 'S', 2025, 8},
                     ArchiveCase{"DO", 'S', 2024, 11}, ArchiveCase{"DV", 'M', 2023, 6},
                     ArchiveCase{"H", 'M', 2022, 2}, ArchiveCase{"H", 'S', 2020, 12},
-                    ArchiveCase{"H", 'M', 2019, 11}));
+                    ArchiveCase{"H", 'M', 2019, 11}, ArchiveCase{"C", 'M', 2023, 6},
+                    ArchiveCase{"C", 'M', 2024, 5}, ArchiveCase{"C", 'M', 2025, 8},
+                    ArchiveCase{"DP", 'M', 2024, 10}, ArchiveCase{"T", 'M', 2018, 4},
+                    ArchiveCase{"T", 'S', 2018, 3}, ArchiveCase{"T", 'M', 2017, 12},
+                    ArchiveCase{"DP", 'M', 2018, 4}, ArchiveCase{"DV", 'S', 2018, 2}),
+    archiveCaseName);
 
 struct Period {
   int year;
@@ -212,9 +279,46 @@ TEST_F(PatientFaultTest, NewbornWithASurname) {
                 "DOST=2)"}));
 }
 
+// Whether the row is the pattern, where "..." stands for any text.
+bool matches(const std::string& row, const std::string& pattern) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t gap = pattern.find("..."); gap != std::string::npos;
+       gap = pattern.find("...", start)) {
+    pieces.push_back(pattern.substr(start, gap - start));
+    start = gap + 3;
+  }
+  pieces.push_back(pattern.substr(start));
+  if (pieces.size() == 1) {
+    return row == pattern;
+  }
+  if (!row.starts_with(pieces.front()) || !row.ends_with(pieces.back())) {
+    return false;
+  }
+  std::size_t position = pieces.front().size();
+  for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+    const std::size_t found = row.find(pieces[i], position);
+    if (found == std::string::npos) {
+      return false;
+    }
+    position = found + pieces[i].size();
+  }
+  return row.size() >= position + pieces.back().size();
+}
+
+// The archive a fault is planted in: its kind and period, size and seed.
+struct Archive {
+  std::string kind = "H";
+  int year = 2025;
+  int month = 3;
+  int records = 10;
+  std::uint64_t seed = 1;
+};
+
 struct ExactFaultCase {
   std::string fault;
-  std::vector<std::string> rows;  // each row's element and the beginning of its message
+  Archive archive;
+  std::vector<std::string> rows;  // each row's element and message; "..." for any text
 };
 
 class ExactFaultTest : public GeneratedArchiveTest,
@@ -222,39 +326,117 @@ class ExactFaultTest : public GeneratedArchiveTest,
 
 TEST_P(ExactFaultTest, GivesExactlyItsRows) {
   ASSERT_TRUE(session_.FormCreate());
+  const Archive& archive = GetParam().archive;
   gen::RegistryOptions options;
-  options.records = 10;
+  options.kind = archive.kind;
+  options.year = archive.year;
+  options.month = archive.month;
+  options.records = archive.records;
+  options.seed = archive.seed;
   options.faults = {GetParam().fault};
   const std::vector<std::string> rows = check(options);
   ASSERT_EQ(rows.size(), GetParam().rows.size()) << testing::PrintToString(rows);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_TRUE(rows[i].starts_with(GetParam().rows[i])) << rows[i];
+    EXPECT_TRUE(matches(rows[i], GetParam().rows[i])) << rows[i] << "\n" << GetParam().rows[i];
   }
 }
+
+const Archive kH2025{};
+const Archive kC2025{"C", 2025, 3, 40, 7};
 
 INSTANTIATE_TEST_SUITE_P(
     TFlkZorn200, ExactFaultTest,
     testing::Values(
         ExactFaultCase{"expired-diagnosis",
+                       kH2025,
                        {"DS1 Значение U04.9 не найдено в справочнике M001.",
-                        "DS1 Указан недействующий код МКБ U04.9. Способ оплаты "}},
+                        "DS1 Указан недействующий код МКБ U04.9. Способ оплаты ..."}},
         ExactFaultCase{"repeated-diagnosis",
-                       {"DS1 Основной диагноз не может совпадать с диагнозом сопутствующим",
+                       kH2025,
+                       {"DS1 Основной диагноз не может совпадать с диагнозом сопутствующим...",
                         "DS2 Значение поля не должно быть равным значению поля DS2 или DS3",
-                        "DS1 Пересечение основного диагноза \""}},
-        ExactFaultCase{"zero-service-count", {"KOL_USL Нулевые значения KOL_USL не допускаются"}},
+                        "DS1 Пересечение основного диагноза \"..."}},
+        ExactFaultCase{
+            "zero-service-count", kH2025, {"KOL_USL Нулевые значения KOL_USL не допускаются"}},
         ExactFaultCase{"no-disease-character",
+                       kH2025,
                        {"SL В случае не указан характер заболевания. Условия оказания 3. "
-                        "Основной диагноз "}},
+                        "Основной диагноз ..."}},
         ExactFaultCase{"wrong-result",
-                       {"RSLT Условия оказания МП ", "RSLT При условиях оказания \""}},
+                       kH2025,
+                       {"RSLT Условия оказания МП ...", "RSLT При условиях оказания \"..."}},
         ExactFaultCase{"dispensary-without-dn",
+                       kH2025,
                        {"P_CEL Сведения о диспансерном наблюдении обязательно должны указываться "
                         "если цель посещения (P_CEL) = 1.3",
                         "SL Сведения о диспансерном наблюдении обязательно должны указываться "
-                        "при цели посещения"}}),
-    [](const testing::TestParamInfo<ExactFaultCase>& param) {
-      std::string name = param.param.fault;
+                        "при цели посещения..."}},
+        ExactFaultCase{"legacy-no-board-decision",
+                       {"T", 2018, 4},
+                       {"IDSP Для способа оплаты 33 решение ВК указывается в обязательном "
+                        "порядке (SLUCH->IDSP, SLUCH->VK)"}},
+        ExactFaultCase{"legacy-kind-of-care",
+                       {"T", 2018, 4},
+                       {"VIDPOM Вид МП 13 не соответствует условиям оказания МП 1 "
+                        "(SLUCH->VIDPOM, SLUCH->USL_OK)"}},
+        ExactFaultCase{"zero-service-count",
+                       {"T", 2018, 4},
+                       {"KOL_USL Нулевое количество услуг недопустимо (USL->KOL_USL)"}},
+        ExactFaultCase{
+            "onco-no-consilium",
+            kC2025,
+            {"SL В случае не заполнены сведения о проведении консилиума. Признак подозрения "
+             "онкозаболевания \"0\". Основной диагноз \"...\" (Z_SL->SL->NAPR, "
+             "Z_SL->SL->DS_ONK, Z_SL->SL->DS1)"}},
+        ExactFaultCase{
+            "onco-referral-method",
+            kC2025,
+            {"NAPR Указан метод диагностического исследования, подлежащий заполнениню только "
+             "при виде направления 3. Вид направления 2"}},
+        ExactFaultCase{"onco-no-stage",
+                       kC2025,
+                       {"ONK_SL Для повода обращения \"0\" требуется указание стадии "
+                        "заболевания(Z_SL->SL->ONK_SL->STAD, Z_SL->SL->ONK_SL->DS1_T)"}},
+        ExactFaultCase{"onco-no-stage",
+                       {"C", 2025, 8, 40, 7},
+                       {"DS1 Отсутсвует поле STAD, обязательное для диагноза \"...\""}},
+        ExactFaultCase{"onco-surgery-type",
+                       kC2025,
+                       {"ONK_USL Не указан тип хирургического лечения. Тип услуги "
+                        "1(ONK_SL->ONK_USL->USL_TIP,ONK_SL->ONK_USL->HIR_TIP)"}},
+        ExactFaultCase{"onco-diagnostic-result",
+                       kC2025,
+                       {"B_DIAG Не найдено соответствие кода диагностики \"...\" результату "
+                        "диагностики \"...\" в справочнике \"N008\""}},
+        ExactFaultCase{"onco-scheme-none",
+                       kC2025,
+                       {"CODE_SH Значение \"нет\" в лекарственной схеме недопустимо для диагноза "
+                        "C50.... Возраст пациента ..., USL_TIP=2"}},
+        ExactFaultCase{"onco-no-regnum-dop",
+                       kC2025,
+                       {"CODE_SH Отсутсвует поле REGNUM_DOP, обязательное для CODE_SH=\"sh0001\""}},
+        ExactFaultCase{"onco-injection-amount",
+                       kC2025,
+                       {"INJ Количество введенного препарата не может превышать количество "
+                        "израсходованного препарата"}},
+        ExactFaultCase{"onco-injection-reduction",
+                       kC2025,
+                       {"CODE_SH Отсутсвует обязательное для схемы \"sh0001\" поле RED_INJ"}},
+        ExactFaultCase{"onco-biomarker",
+                       {"C", 2024, 5, 40, 7},
+                       {"DS1 Для случаев оказания МП пациентам с диагнозом {C50} и применением ЛП "
+                        "{Трастузумаб эмтанзин} при использовании маркёра {НЕR2}, в сведениях о "
+                        "результате диагностики (DIAG_RSLT) должен быть указан код {1} - "
+                        "{Гиперэкспрессия белка HER2}"}},
+        ExactFaultCase{
+            "disp-naz-method",
+            {"DP", 2025, 3, 40, 7},
+            {"NAZ При виде назначения 1, поле \"Метод диагностического исследования\" не "
+             "заполняется"}}),
+    [](const testing::TestParamInfo<ExactFaultCase>& tested) {
+      const Archive& archive = tested.param.archive;
+      std::string name = tested.param.fault + "_" + archive.kind + std::to_string(archive.year) +
+                         "_" + std::to_string(archive.month);
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });

@@ -189,6 +189,15 @@ std::vector<PatientCase> patientCases() {
        {adult(), policy("1", "")},
        {row(903, "004F.00.0230", "Не заполнен номер полиса (NPOLIS)", "VPOLIS")},
        {adult(), policy("1", "1234")}},
+      {"TemporaryCertificateWithAnEmptyNumber",
+       {adult(),
+        [](PatientRulesTest& t) {
+          t.set("ZAP/PACIENT/VPOLIS", "2");
+          t.set("ZAP/PACIENT/NPOLIS", "");
+        }},
+       {row(904, "004F.00.0240", "Номер полиса не соответствует типу ВС", "NPOLIS"),
+        row(903, "", "Нарушение формата данных  T(20)(Тег не заполнен)", "NPOLIS")},
+       {adult(), policy("2", "123456789")}},
       {"SpecialCaseWithPatronymic",
        {adult(), [](PatientRulesTest& t) { t.set("ZAP/Z_SL/OS_SLUCH", "2"); }},
        {row(904, "003F.00.0480",

@@ -296,6 +296,22 @@ std::vector<FaultCase> faultCases() {
          return static_cast<bool>(first(f, "//NAZ").child("NAZ_V"));
        },
        {"DP", 2025, 3}},
+      {"legacy-no-board-decision",
+       [](const Files&, const Files& f) {
+         const auto sluch = f.main->document_element().child("ZAP").child("SLUCH");
+         return std::string(sluch.child_value("IDSP")) == "33" && !sluch.child("VK") &&
+                first(f, "//SLUCH/VK");
+       },
+       {"T", 2018, 4}},
+      {"legacy-kind-of-care",
+       [](const Files& clean, const Files& f) {
+         const auto kind = [](const Files& files) {
+           return std::string(
+               files.main->document_element().child("ZAP").child("SLUCH").child_value("VIDPOM"));
+         };
+         return kind(f) == "13" && kind(clean) == "32";
+       },
+       {"T", 2018, 4}},
   };
 }
 

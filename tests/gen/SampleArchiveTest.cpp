@@ -85,24 +85,26 @@ std::string kindCaseName(const ::testing::TestParamInfo<KindCase>& info) {
          std::to_string(k.month) + "_v" + version;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SampleArchiveKinds,
-                         ::testing::Values(KindCase{"H", 'M', "090001", 'T', "09", 2025, 3, "5.0"},
-                                           KindCase{"H", 'M', "090004", 'T', "09", 2023, 6, "3.2"},
-                                           KindCase{"H", 'M', "090004", 'T', "09", 2024, 2, "4.0"},
-                                           KindCase{"H", 'M', "090002", 'T', "09", 2020, 5, "3.1"},
-                                           KindCase{"H", 'S', "009001", 'T', "09", 2025, 3, "5.0"},
-                                           KindCase{"H", 'M', "090001", 'S', "09002", 2025, 3,
-                                                    "5.0"},
-                                           KindCase{"C", 'M', "090005", 'T', "09", 2025, 3, "5.0"},
-                                           KindCase{"C", 'M', "090005", 'T', "09", 2023, 3, "3.1"},
-                                           KindCase{"T", 'M', "090013", 'T', "09", 2025, 3, "4.0"},
-                                           KindCase{"DP", 'M', "090002", 'T', "09", 2025, 3, "5.0"},
-                                           KindCase{"DO", 'M', "090002", 'T', "09", 2024, 9, "3.1"},
-                                           KindCase{"H", 'M', "090010", 'T', "09", 2018, 3, "2.1"},
-                                           KindCase{"H", 'M', "090001", 'T', "09", 2018, 9, "3.0"},
-                                           KindCase{"H", 'S', "009002", 'T', "09", 2018, 11, "3.0"},
-                                           KindCase{"H", 'M', "090011", 'T', "09", 2018, 5, "2.1"}),
-                         kindCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SampleArchiveKinds,
+    ::testing::Values(KindCase{"H", 'M', "090001", 'T', "09", 2025, 3, "5.0"},
+                      KindCase{"H", 'M', "090004", 'T', "09", 2023, 6, "3.2"},
+                      KindCase{"H", 'M', "090004", 'T', "09", 2024, 2, "4.0"},
+                      KindCase{"H", 'M', "090002", 'T', "09", 2020, 5, "3.1"},
+                      KindCase{"H", 'S', "009001", 'T', "09", 2025, 3, "5.0"},
+                      KindCase{"H", 'M', "090001", 'S', "09002", 2025, 3, "5.0"},
+                      KindCase{"C", 'M', "090005", 'T', "09", 2025, 3, "5.0"},
+                      KindCase{"C", 'M', "090005", 'T', "09", 2023, 3, "3.1"},
+                      KindCase{"T", 'M', "090013", 'T', "09", 2025, 3, "4.0"},
+                      KindCase{"DP", 'M', "090002", 'T', "09", 2025, 3, "5.0"},
+                      KindCase{"DO", 'M', "090002", 'T', "09", 2024, 9, "3.1"},
+                      KindCase{"H", 'M', "090010", 'T', "09", 2018, 3, "2.1"},
+                      KindCase{"H", 'M', "090001", 'T', "09", 2018, 9, "3.0"},
+                      KindCase{"H", 'S', "009002", 'T', "09", 2018, 11, "3.0"},
+                      KindCase{"H", 'M', "090011", 'T', "09", 2018, 5, "2.1"},
+                      KindCase{"T", 'M', "090013", 'T', "09", 2018, 4, "1.0"},
+                      KindCase{"DV", 'S', "009001", 'T', "09", 2017, 10, "1.0"}),
+    kindCaseName);
 
 TEST(LegacyArchiveTest, BeforeJuly2018CasesAreSluchWithIdentification) {
   TempFolder folder;

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace flk::test {
 namespace {
 
 constexpr qint64 kUnexpectedDialogMs = 3000;
+// The object name of the file name field in Qt's own file dialog.
+constexpr const char* kFileNameField = "fileNameEdit";
 
 std::function<bool(QWidget*)> pressButton(std::vector<std::string>& messages,
                                           QMessageBox::StandardButton button) {
@@ -45,7 +48,7 @@ void DialogAnswerer::pressOk() {
 }
 
 void DialogAnswerer::chooseFile(const QString& path, int filter) {
-  answers_.push_back([path, filter](QWidget* widget) {
+  answers_.push_back([this, path, filter](QWidget* widget) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
     if (dialog == nullptr) {
       return false;
@@ -53,11 +56,18 @@ void DialogAnswerer::chooseFile(const QString& path, int filter) {
     if (filter >= 0) {
       dialog->selectNameFilter(dialog->nameFilters().value(filter));
     }
-    // The dialog resolves a typed name against its own folder, so it moves to the file's first.
-    const QFileInfo file(path);
-    dialog->setDirectory(file.absolutePath());
-    dialog->selectFile(file.fileName());
+    // The path is typed into the name field as a user does. QFileDialog::selectFile would leave
+    // that field alone once it has the focus, which it gets as soon as the dialog's window is
+    // active, and the dialog would then take its folder for the answer.
+    auto* name = dialog->findChild<QLineEdit*>(kFileNameField);
+    if (name == nullptr) {
+      return false;
+    }
+    name->setText(QFileInfo(path).absoluteFilePath());
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    if (dialog->isVisible()) {
+      unexpected.push_back((dialog->windowTitle() + "|refused " + path).toStdString());
+    }
     return true;
   });
 }

@@ -33,7 +33,8 @@ class DialogAnswerer : public QObject {
   bool done() const { return answers_.empty(); }
   // "caption|text" of every message box answered.
   std::vector<std::string> messages;
-  // "caption|text" of the dialogs that came unasked and were closed.
+  // "caption|text" of the dialogs that came unasked and were closed, and "caption|refused path"
+  // of the file dialogs that stayed open after their answer.
   std::vector<std::string> unexpected;
 
  private:

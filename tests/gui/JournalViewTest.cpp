@@ -21,6 +21,8 @@ gen::RegistryOptions faultyOptions() {
 class JournalViewTest : public WindowTest {
  protected:
   void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     window().BeginCheck(QString::fromStdString(writeArchive(faultyOptions()).string()));
     ASSERT_TRUE(waitForCheck());
   }

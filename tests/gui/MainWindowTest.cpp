@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -68,9 +69,6 @@ TEST_F(MainWindowTest, MenuOpenLeavesBatchModeOff) {
 }
 
 TEST_F(MainWindowTest, CleanArchiveShowsTheReportButtonAndWritesThePdf) {
-  // Known fault under investigation: the save dialog the run opens for the printed protocol does
-  // not receive the answer the test queues, so no PDF is written.
-  GTEST_SKIP() << "the report's save dialog misses its queued answer";
   gen::RegistryOptions options;
   options.records = 30;
   const auto archive = writeArchive(options);
@@ -103,10 +101,14 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
   gen::RegistryOptions options;
   options.records = 100000;
   const auto archive = writeArchive(options);
+  window().statusPanel(1)->clear();
   window().BeginCheck(QString::fromStdString(archive.string()));
   QProgressBar* records = window().runPanel()->recordProgress();
-  // The window keeps painting the progress while the worker reads.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return records->value() > 100; }, 120000));
+  // The window keeps painting the progress and, each second, the reading speed while the
+  // worker reads.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return records->value() > 100 && !window().statusPanel(1)->text().isEmpty(); },
+      120000));
   EXPECT_TRUE(window().runPanel()->isVisible());
   EXPECT_FALSE(window().findChild<QToolBar*>("ToolBar1")->isEnabled());
   EXPECT_FALSE(window().action("menuOpen")->isEnabled());
@@ -115,6 +117,12 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
   ASSERT_FALSE(journalRows().empty());
   EXPECT_EQ(journalRows().back().back(), "Проверка прервана");
   EXPECT_EQ(window().statusPanel(2)->text(), "Проверка прервана");
+  EXPECT_TRUE(
+      QRegularExpression(R"(^\d+:\d\d:\d\d$)").match(window().statusPanel(0)->text()).hasMatch())
+      << window().statusPanel(0)->text().toStdString();
+  EXPECT_TRUE(
+      QRegularExpression(R"(^\d+ зап/сек$)").match(window().statusPanel(1)->text()).hasMatch())
+      << window().statusPanel(1)->text().toStdString();
   EXPECT_LT(records->value(), records->maximum());
   EXPECT_EQ(gridRows(), journalRows());
 }

@@ -1,6 +1,8 @@
+#include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -100,6 +102,21 @@ TEST_F(QueryWindowTest, ResultGridFiltersSearchesAndHidesColumns) {
   view->filterHeader()->moveSection(0, 1);
   EXPECT_TRUE(view->isColumnHidden(1));
   EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+  query->close();
+}
+
+TEST_F(QueryWindowTest, EditorHighlightsSqlNumbersItsLinesAndShowsTheCursorInItsFooter) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  QsciScintilla* editor = query->editor();
+  EXPECT_NE(qobject_cast<QsciLexerSQL*>(editor->lexer()), nullptr);
+  EXPECT_TRUE(editor->marginLineNumbers(0));
+  EXPECT_GT(editor->marginWidth(0), 0);
+  editor->setText("select MCOD\nfrom tblF003\nwhere MCOD > 0");
+  editor->setCursorPosition(1, 5);
+  // The editor tells where its cursor is once it has updated its view.
+  const QLabel* footer = query->findChild<QLabel*>("editorFooter");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return footer->text() == "Строка 2, столбец 6    Строк: 3"; }))
+      << footer->text().toStdString();
   query->close();
 }
 

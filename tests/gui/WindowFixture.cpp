@@ -6,17 +6,35 @@
 #include "gui/JournalModel.h"
 
 namespace flk::test {
+namespace {
+
+// The folder the program unpacks archives in, under its own folder.
+constexpr const char* kWorkFolder = "tmp";
+
+}  // namespace
 
 ProgramCopy::ProgramCopy() {
-  std::filesystem::copy(
-      FLK_PROGRAM_DIR, folder_.path(),
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // Other tests run the built program in its own folder meanwhile, and its work folder comes and
+  // goes under the copy; the work folder is the one thing not copied.
+  for (const auto& entry : std::filesystem::directory_iterator(FLK_PROGRAM_DIR)) {
+    if (entry.path().filename() != kWorkFolder) {
+      std::filesystem::copy(entry.path(), folder_.path() / entry.path().filename(),
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+    }
+  }
 }
 
-void WindowTest::SetUpTestSuite() {
+void WindowTest::SetUp() {
+  // The program starts with the suite's first test rather than in SetUpTestSuite: a suite set-up
+  // that fails marks its tests skipped, and the test run would count them as such.
+  if (program_) {
+    return;
+  }
   folder_ = std::make_unique<ProgramCopy>();
-  program_ = std::make_unique<app::WindowProgram>(folder_->path());
-  ASSERT_TRUE(program_->start({}));
+  auto program = std::make_unique<app::WindowProgram>(folder_->path());
+  ASSERT_TRUE(program->start({}));
+  program_ = std::move(program);
 }
 
 void WindowTest::TearDownTestSuite() {
@@ -25,6 +43,9 @@ void WindowTest::TearDownTestSuite() {
 }
 
 void WindowTest::TearDown() {
+  if (!program_) {
+    return;
+  }
   EXPECT_TRUE(waitForCheck());
   EXPECT_TRUE(answers.done()) << "a dialog the test expected did not appear";
   for (const auto& dialog : answers.unexpected) {

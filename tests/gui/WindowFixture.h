@@ -25,12 +25,12 @@ class ProgramCopy {
   TempFolder folder_;
 };
 
-// The window program started once for the suite on its own program folder; each test gets an
-// inbox for its archives and a dialog answerer.
+// The window program started once for the suite (by its first test) on its own program folder;
+// each test gets an inbox for its archives and a dialog answerer.
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
   static void TearDownTestSuite();
+  void SetUp() override;
   void TearDown() override;
 
   app::WindowProgram& program() { return *program_; }

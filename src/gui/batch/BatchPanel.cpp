@@ -61,6 +61,9 @@ BatchPanel::BatchPanel(batch::ArchiveChecker& checker, QWidget* parent)
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  // The state column is as wide as its longest text, so every state reads on one line.
+  view_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  view_->setWordWrap(false);
   view_->verticalHeader()->hide();
 
   auto* layout = new QVBoxLayout(this);
