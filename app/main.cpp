@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "BatchCommand.h"
+#include "ChecksCommand.h"
 #include "ConsoleMail.h"
 #include "Version.h"
 #include "WindowProgram.h"
 #include "Wiring.h"
 #include "platform/ProgramFolder.h"
+#include "shell/CommandLine.h"
 #include "shell/ConsoleCheck.h"
 #include "shell/ConsoleHost.h"
 #include "shell/InterruptCleanup.h"
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
   if (arguments.size() == 1 && arguments[0] == "--version") {
     std::cout << kProgramVersion << std::endl;
     return flk::shell::kExitChecked;
+  }
+  if (flk::shell::isChecksCommand(arguments)) {
+    return flk::app::runChecksCommand(arguments, flk::platform::programFolder(), std::cout,
+                                      std::cerr);
   }
   if (flk::app::isBatchCommand(arguments)) {
     return flk::app::runBatchCommand(arguments);

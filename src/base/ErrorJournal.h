@@ -21,8 +21,10 @@ class ErrorJournal {
   std::vector<JournalRow> rows_;
 };
 
-// The journal as text: one row a line, the captioned columns separated by tabs, UTF-8. Tabs and
-// line breaks inside a cell become spaces.
-bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& path);
+// The journal as text: one row a line, the captioned columns separated by tabs, UTF-8, and the
+// description of the row's check last when a describer is given. Tabs and line breaks inside a
+// cell become spaces.
+bool writeJournalText(const ErrorJournal& journal, const std::filesystem::path& path,
+                      const CheckDescriber& describe = {});
 
 }  // namespace flk::base

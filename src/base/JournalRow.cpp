@@ -10,6 +10,26 @@ std::array<std::string, 10> journalCells(const JournalRow& row) {
           row.colVALUE, row.colIDCASE,   row.colNUMUSL, row.colOSHIB,  row.colCOMMENT};
 }
 
+std::vector<std::string> exportCaptions(const CheckDescriber& describe) {
+  std::vector<std::string> captions;
+  for (const JournalColumn& column : kJournalColumns) {
+    captions.emplace_back(column.caption);
+  }
+  if (describe) {
+    captions.emplace_back(kCheckDescriptionCaption);
+  }
+  return captions;
+}
+
+std::vector<std::string> exportCells(const JournalRow& row, const CheckDescriber& describe) {
+  const auto cells = journalCells(row);
+  std::vector<std::string> exported(cells.begin(), cells.end());
+  if (describe) {
+    exported.push_back(describe(row.colOSHIB));
+  }
+  return exported;
+}
+
 std::string echoedValue(const char* value) {
   const std::size_t length = ::strnlen(value, kMaxEchoedValueBytes + 1);
   if (length <= kMaxEchoedValueBytes) {

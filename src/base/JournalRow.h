@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace flk::base {
 
@@ -41,6 +44,17 @@ inline constexpr std::array<JournalColumn, 10> kJournalColumns = {{
 
 // Cell texts of the captioned columns, in the order of kJournalColumns.
 std::array<std::string, 10> journalCells(const JournalRow& row);
+
+// The description of the federal check a row's code names; empty when it names none.
+using CheckDescriber = std::function<std::string(std::string_view code)>;
+
+// The column a journal export adds after the captioned columns when it is given a describer.
+inline constexpr const char* kCheckDescriptionCaption = "Описание проверки";
+
+// Captions and cells of a journal export: the captioned columns, then the description of the
+// row's check when a describer is given.
+std::vector<std::string> exportCaptions(const CheckDescriber& describe);
+std::vector<std::string> exportCells(const JournalRow& row, const CheckDescriber& describe);
 
 // Most bytes of an element's text a row repeats: a finding on a huge value must not copy it.
 inline constexpr std::size_t kMaxEchoedValueBytes = 1000;

@@ -42,6 +42,9 @@ struct ReadingRoads {
 struct ProtocolHooks {
   std::function<bool(RunContext&, const std::filesystem::path&)> writePrintedProtocol;
   std::function<bool(RunContext&, const std::filesystem::path&)> exportJournalWorkbook;
+  // What the federal check a row's code names is; set once the reference data holds the fund's
+  // check lists, and then the journal exports carry its description.
+  CheckDescriber describeCheck;
   // The window's "create report" command, offered after a run without findings.
   std::function<void(RunContext&)> createReport;
   // A console check has left its protocol in the result folder (the outcome may be mailed).

@@ -1,5 +1,6 @@
 #include "flk_zorn200/FlkZorn200.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -436,6 +437,30 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   }
 }
 
+// A header element by its full path, its rule and the federal check identifiers the rule raises.
+struct TFlkZorn200::HeaderRule {
+  std::string_view path;
+  void (TFlkZorn200::*rule)(xml::Node);
+  logic::CheckIds checks;
+};
+
+std::span<const TFlkZorn200::HeaderRule> TFlkZorn200::headerRules() {
+  static constexpr auto rows = std::to_array<HeaderRule>({
+      {"/ZL_LIST/ZGLV/VERSION", &TFlkZorn200::VersionPeriodRule,
+       "002F.00.0011 002F.00.0012 002F.00.0013 002F.00.0014 002F.00.0015 002F.00.0016 "
+       "002F.00.0017"},
+  });
+  return rows;
+}
+
+logic::RaisedChecks TFlkZorn200::raisedChecks() {
+  logic::RaisedChecks checks = logic::sharedRuleChecks();
+  checks.addTable(headerRules());
+  addElementStepChecks(checks);
+  addBlockEntryChecks(checks);
+  return checks;
+}
+
 void TFlkZorn200::CheckElementRules(xml::Node child) {
   if (fileType_ == fkPersonal) {
     if (maxDate_ == 0) {
@@ -443,8 +468,10 @@ void TFlkZorn200::CheckElementRules(xml::Node child) {
     }
     return;
   }
-  if (logic::isAtPath(child, "/ZL_LIST/ZGLV/VERSION")) {
-    VersionPeriodRule(child);
+  for (const HeaderRule& row : headerRules()) {
+    if (logic::isAtPath(child, row.path)) {
+      (this->*row.rule)(child);
+    }
   }
   if (schetPeriod_ >= kCurrentFormatFrom) {
     CheckCurrentElementRules(child);

@@ -13,6 +13,7 @@
 
 #include "base/WorkTable.h"
 #include "flk/Flk.h"
+#include "flk/RaisedChecks.h"
 #include "flk_zorn200/FlkJournal.h"
 #include "flk_zorn200/RegistryFileKind.h"
 
@@ -57,6 +58,12 @@ class TFlkZorn200 : public logic::TFlk {
   void SetVTbl(const base::WorkTable* table) { vTbl_ = table; }
   bool IsUetMO() const { return isUetMo_; }
 
+  // The federal check identifiers the rule set raises, as the rows of its rule tables name them
+  // (the shared tables included).
+  static logic::RaisedChecks raisedChecks();
+  // A row of the element rule table (its helpers in ElementRules.cpp see it).
+  struct ElementStep;
+
  private:
   friend class LegacyElementRules;
   struct TableCache;
@@ -76,6 +83,14 @@ class TFlkZorn200 : public logic::TFlk {
   // Block entry points: the regional block rules and the shared block routines, in their order.
   struct BlockEntryPoint;
   static std::span<const BlockEntryPoint> blockEntryPoints();
+  // Steps of CheckCurrentElementRules, in their order.
+  static std::span<const ElementStep> currentElementSteps();
+  // Rules of the file header that run for accounts of every period.
+  struct HeaderRule;
+  static std::span<const HeaderRule> headerRules();
+  // The identifiers of each table's rows.
+  static void addElementStepChecks(logic::RaisedChecks& checks);
+  static void addBlockEntryChecks(logic::RaisedChecks& checks);
   // Regional block rules of cases, oncology blocks and completed cases.
   void DiseaseCharacterRule(xml::Node sl);
   void LicenceRule(xml::Node sl);

@@ -39,6 +39,10 @@ int JournalModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant JournalModel::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && role == Qt::ToolTipRole) {
+    const std::string text = description(index.row());
+    return text.empty() ? QVariant() : QVariant(QString::fromStdString(text));
+  }
   if (!index.isValid() || (role != Qt::DisplayRole && role != SortRole)) {
     return {};
   }
@@ -56,6 +60,10 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   return QString::fromUtf8(base::kJournalColumns[static_cast<std::size_t>(section)].caption);
+}
+
+std::string JournalModel::description(int index) const {
+  return describe_ ? describe_(row(index).colOSHIB) : std::string();
 }
 
 void JournalModel::appendRows(const std::vector<base::JournalRow>& rows) {

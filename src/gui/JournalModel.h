@@ -7,7 +7,8 @@
 
 namespace flk::gui {
 
-// The journal grid's rows: the captioned columns of the journal, appended in batches.
+// The journal grid's rows: the captioned columns of the journal, appended in batches. A row whose
+// code names a federal check shows the check's description as the tool tip of its cells.
 class JournalModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -23,12 +24,18 @@ class JournalModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+  // Where the descriptions come from; none shows no tool tips.
+  void setDescriber(base::CheckDescriber describe) { describe_ = std::move(describe); }
+  // The description of the row's check; empty when its code names none.
+  std::string description(int row) const;
+
   void appendRows(const std::vector<base::JournalRow>& rows);
   void clear();
   const base::JournalRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
 
  private:
   std::vector<base::JournalRow> rows_;
+  base::CheckDescriber describe_;
 };
 
 }  // namespace flk::gui

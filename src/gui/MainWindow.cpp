@@ -144,6 +144,20 @@ void MainWindow::buildCentre() {
   codes_ = new ErrorCodePanel;
   connect(codes_, &ErrorCodePanel::codeChosen, filter_, &JournalFilterModel::setCode);
   xml_ = new XmlPanel;
+  model_->setDescriber([this](std::string_view code) {
+    const base::CheckDescriber& describe = session_.protocols.describeCheck;
+    return describe ? describe(code) : std::string();
+  });
+  description_ = new QLabel;
+  description_->setObjectName("checkDescription");
+  description_->setWordWrap(true);
+  description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  description_->hide();
+  auto* detail = new QWidget;
+  auto* detailLayout = new QVBoxLayout(detail);
+  detailLayout->setContentsMargins(0, 0, 0, 0);
+  detailLayout->addWidget(description_);
+  detailLayout->addWidget(xml_, 1);
 
   auto* gridBox = new QWidget;
   auto* gridLayout = new QVBoxLayout(gridBox);
@@ -154,7 +168,7 @@ void MainWindow::buildCentre() {
   auto* journal = new QSplitter(Qt::Horizontal);
   journal->addWidget(codes_);
   journal->addWidget(gridBox);
-  journal->addWidget(xml_);
+  journal->addWidget(detail);
   journal->setSizes({150, 750, 300});
 
   log_ = new QPlainTextEdit;
@@ -204,6 +218,7 @@ void MainWindow::connectHost() {
     model_->clear();
     codes_->clearCodes();
     xml_->clear();
+    description_->hide();
     QApplication::restoreOverrideCursor();
   });
   connect(&host_, &WindowHost::logLineAdded, log_, &QPlainTextEdit::appendPlainText);
@@ -302,8 +317,12 @@ void MainWindow::showRowXml() {
   const QModelIndex current = filter_->mapToSource(grid_->currentIndex());
   if (!current.isValid() || runner_.running()) {
     xml_->clear();
+    description_->hide();
     return;
   }
+  const QString description = QString::fromStdString(model_->description(current.row()));
+  description_->setText(description);
+  description_->setVisible(!description.isEmpty());
   xml_->show(excerpts_.excerpt(model_->row(current.row())));
 }
 

@@ -87,6 +87,7 @@ class MainWindow : public QMainWindow {
   JournalFilterModel* journalFilter() const { return filter_; }
   ErrorCodePanel* codePanel() const { return codes_; }
   XmlPanel* xmlPanel() const { return xml_; }
+  QLabel* checkDescription() const { return description_; }
   QLineEdit* filterBox() const { return filterBox_; }
   QPlainTextEdit* runLog() const { return log_; }
   RunPanel* runPanel() const { return runPanel_; }
@@ -160,6 +161,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* filterBox_ = nullptr;
   ErrorCodePanel* codes_ = nullptr;
   XmlPanel* xml_ = nullptr;
+  QLabel* description_ = nullptr;
   QPlainTextEdit* log_ = nullptr;
   RunPanel* runPanel_ = nullptr;
   QWidget* loadingPanel_ = nullptr;

@@ -110,6 +110,7 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
     }
     return false;
   }
+  loadCheckLists(nsiFolder, ui.showMessage);
   return true;
 }
 
@@ -138,6 +139,22 @@ void ReferenceData::loadBookTables(const std::filesystem::path& nsiFolder,
     LoadTableFromXML(table, nsiFolder, mask, showMessage);
     addTable(std::move(table));
   }
+}
+
+void ReferenceData::loadCheckLists(const std::filesystem::path& nsiFolder,
+                                   const ShowMessage& showMessage) {
+  for (const std::string_view book : kCheckListBooks) {
+    try {
+      if (auto table = loadCheckListTable(nsiFolder, book)) {
+        addTable(std::move(*table));
+      }
+    } catch (const std::exception& failure) {
+      if (showMessage) {
+        showMessage("Ошибка", failure.what());
+      }
+    }
+  }
+  federalChecks_ = FederalCheckList::fromTables(NSInm("tblQ015"), NSInm("tblQ016"));
 }
 
 const MemTable* ReferenceData::NSInm(std::string_view spravname) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "nsi/FederalChecks.h"
 #include "nsi/LocalDatabase.h"
 #include "nsi/MemTable.h"
 #include "nsi/NsiPak.h"
@@ -56,15 +57,22 @@ class ReferenceData {
   // licence tables the book becomes empty; without a book set nothing happens.
   void ReloadK008(std::string_view codeMo);
 
+  // The fund's check lists Q015 and Q016 (memory tables "tblQ015", "tblQ016"); empty when the
+  // reference folder holds neither.
+  const FederalCheckList& federalChecks() const { return federalChecks_; }
+
   LocalDatabase& database() { return database_; }
   const LocalDatabase& database() const { return database_; }
 
  private:
   void loadBookTables(const std::filesystem::path& nsiFolder, const ShowMessage& showMessage);
+  // The check lists are optional: a missing file changes nothing, an unreadable one is reported.
+  void loadCheckLists(const std::filesystem::path& nsiFolder, const ShowMessage& showMessage);
 
   LocalDatabase database_;
   std::map<std::string, MemTable, std::less<>> tables_;
   std::unique_ptr<TNsiPak> nsiPak_;
+  FederalCheckList federalChecks_;
 };
 
 }  // namespace flk::nsi

@@ -17,7 +17,15 @@ void wireReferenceData(base::RunContext& session, ReferenceData& data) {
         run.host().processEvents();
       };
     }
-    return data.LoadReferenceData(run.programFolder(), ui);
+    if (!data.LoadReferenceData(run.programFolder(), ui)) {
+      return false;
+    }
+    if (!data.federalChecks().empty()) {
+      run.hooks().protocols.describeCheck = [&data](std::string_view code) {
+        return data.federalChecks().describe(code);
+      };
+    }
+    return true;
   };
   hooks.roads.reloadLicences = [&data](base::RunContext& /*run*/, const std::string& codeMo) {
     data.ReloadK008(codeMo);

@@ -27,11 +27,14 @@ std::optional<fs::path> saveJournal(base::RunContext& session, const std::string
   }
   const JournalSaveFilter& filter = kJournalSaveFilters[filterIndex];
   const fs::path target = chosenName + filter.extension;
+  const base::CheckDescriber& describe = session.hooks().protocols.describeCheck;
   switch (filter.format) {
     case JournalSaveFormat::Text:
-      return reportWritten(session, target, base::writeJournalText(session.journal(), target));
+      return reportWritten(session, target,
+                           base::writeJournalText(session.journal(), target, describe));
     case JournalSaveFormat::Workbook:
-      return reportWritten(session, target, exportJournalWorkbook(session.journal(), target));
+      return reportWritten(session, target,
+                           exportJournalWorkbook(session.journal(), target, describe));
     case JournalSaveFormat::Xml:
     case JournalSaveFormat::ProtocolArchive:
       return ExportGridToOMS(session, target, registryArchivePath);

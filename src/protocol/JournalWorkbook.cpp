@@ -12,14 +12,6 @@ namespace {
 constexpr std::string_view kSheetName = "Журнал";
 constexpr std::size_t kRowsPerSheet = xls::kMaxSheetRows - 1;  // one row holds the captions
 
-std::vector<std::string> captionRow() {
-  std::vector<std::string> captions;
-  for (const auto& column : base::kJournalColumns) {
-    captions.emplace_back(column.caption);
-  }
-  return captions;
-}
-
 std::string sheetName(std::size_t sheetIndex) {
   std::string name(kSheetName);
   if (sheetIndex > 0) {
@@ -30,18 +22,18 @@ std::string sheetName(std::size_t sheetIndex) {
 
 }  // namespace
 
-bool exportJournalWorkbook(const base::ErrorJournal& journal, const std::filesystem::path& path) {
+bool exportJournalWorkbook(const base::ErrorJournal& journal, const std::filesystem::path& path,
+                           const base::CheckDescriber& describe) {
   std::vector<xls::Worksheet> sheets;
   const auto& rows = journal.rows();
   std::size_t next = 0;
   do {
     xls::Worksheet& sheet = sheets.emplace_back();
     sheet.name = sheetName(sheets.size() - 1);
-    sheet.rows.push_back(captionRow());
+    sheet.rows.push_back(base::exportCaptions(describe));
     const std::size_t end = std::min(rows.size(), next + kRowsPerSheet);
     for (; next < end; ++next) {
-      const auto cells = base::journalCells(rows[next]);
-      sheet.rows.emplace_back(cells.begin(), cells.end());
+      sheet.rows.push_back(base::exportCells(rows[next], describe));
     }
   } while (next < rows.size());
   return xls::writeWorkbook(sheets, path);

@@ -13,7 +13,7 @@ void installProtocolHooks(base::RunContext& session, PrintedProtocolSources sour
       };
   session.hooks().protocols.exportJournalWorkbook = [](base::RunContext& run,
                                                        const std::filesystem::path& path) {
-    if (exportJournalWorkbook(run.journal(), path)) {
+    if (exportJournalWorkbook(run.journal(), path, run.hooks().protocols.describeCheck)) {
       return true;
     }
     run.host().showMessage(kErrorCaption, writeFailureText(path));

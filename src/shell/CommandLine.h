@@ -23,4 +23,19 @@ struct ConsoleArguments {
 // removed from both. No archive, a second switch or a third argument are refused.
 ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments);
 
+// "--checks [--format text|tsv] [--period YYYY-MM]": the coverage report of the federal checks.
+struct ChecksArguments {
+  bool tsv = false;
+  int year = 0;
+  int month = 0;
+  // Why the command line is refused; empty when it names a report.
+  std::string refusal;
+};
+
+// True when the first argument is "--checks".
+bool isChecksCommand(const std::vector<std::string>& arguments);
+// Reads the options after "--checks"; the period is the given month when none is named.
+ChecksArguments parseChecksArguments(const std::vector<std::string>& arguments, int currentYear,
+                                     int currentMonth);
+
 }  // namespace flk::shell

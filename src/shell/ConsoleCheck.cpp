@@ -20,7 +20,7 @@ int writeResult(CheckSession& session, const ConsoleArguments& parsed, bool brok
       return session.protocols.writePrintedProtocol &&
              session.protocols.writePrintedProtocol(session, file);
     }
-    return base::writeJournalText(session.journal(), file);
+    return base::writeJournalText(session.journal(), file, session.protocols.describeCheck);
   });
   if (!written) {
     session.host().showMessage("Ошибка", "Не удалось записать " + target.string());

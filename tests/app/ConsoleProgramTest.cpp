@@ -136,6 +136,28 @@ TEST_F(CopiedProgram, PrintsItsVersion) {
   EXPECT_EQ(run.status, 0);
 }
 
+TEST_F(CopiedProgram, CoverageReportNeedsTheFundsCheckLists) {
+  const auto without = runProgram(program(), "--checks --period 2025-03");
+  EXPECT_EQ(without.out, "");
+  EXPECT_EQ(exitCode(without), flk::shell::kExitStartupRefused);
+
+  for (const char* file : {"Q015.xml", "Q016.xml"}) {
+    std::filesystem::copy_file(std::filesystem::path(FLK_FEDERAL_DATA) / file,
+                               folder / "nsi" / file);
+  }
+  const auto report = runProgram(program(), "--checks --period 2025-03 --format tsv");
+  EXPECT_EQ(exitCode(report), flk::shell::kExitChecked);
+  EXPECT_TRUE(report.out.starts_with("Вид\tИдентификатор\t")) << report.out.substr(0, 200);
+  EXPECT_NE(
+      report.out.find("\nпроверка\t003K.00.0170\tQ016\t003K\t1\t1\tZL_LIST/SCHET/SANK_EKMP\n"),
+      std::string::npos);
+  EXPECT_NE(report.out.find("\nпроверка\t001F.00.0010\tQ015\t001F\t1\t0\t"), std::string::npos);
+  EXPECT_NE(report.out.find("\nвне перечней\t006F.62.0010\t"), std::string::npos);
+
+  const auto refused = runProgram(program(), "--checks --period 2025");
+  EXPECT_EQ(exitCode(refused), flk::shell::kExitBadCommandLine);
+}
+
 TEST_F(CopiedProgram, BadArchiveNameLeavesALogBesideTheArchive) {
   flk::test::writeFile(inbox / "registry.OMS", "x");
   const auto run = runProgram(program(), "'" + (inbox / "registry.OMS").string() + "' /CONS");

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -82,6 +83,36 @@ TEST_F(JournalViewTest, SelectedRowShowsItsElementHighlighted) {
   const QString marked = window().xmlPanel()->markedText();
   EXPECT_EQ(marked.trimmed().toStdString(), "<PRVS>999</PRVS>");
   EXPECT_TRUE(window().xmlPanel()->toPlainText().startsWith("<SL>"));
+}
+
+// With the fund's check lists loaded, a row whose code names a federal check shows the check's
+// description as its tool tip and above its XML; other rows show none.
+TEST_F(JournalViewTest, RowOfAFederalCheckShowsItsDescription) {
+  const auto& rows = program().session().journal().rows();
+  const std::string code = rows.front().colOSHIB;
+  const auto other = std::find_if(rows.begin(), rows.end(), [&code](const base::JournalRow& row) {
+    return row.colOSHIB != code;
+  });
+  ASSERT_NE(other, rows.end());
+  program().session().protocols.describeCheck = [code](std::string_view asked) {
+    return asked == code ? "элемент ZL_LIST/ZAP/Z_SL/SUMV; " + code : std::string();
+  };
+  const auto select = [this](int index) {
+    window().journalView()->setCurrentIndex(
+        window().journalFilter()->mapFromSource(window().journalModel()->index(index, 0)));
+  };
+  const std::string expected = "элемент ZL_LIST/ZAP/Z_SL/SUMV; " + code;
+  gui::JournalModel* model = window().journalModel();
+  EXPECT_EQ(model->index(0, 9).data(Qt::ToolTipRole).toString().toStdString(), expected);
+  select(0);
+  EXPECT_TRUE(window().checkDescription()->isVisibleTo(&window()));
+  EXPECT_EQ(window().checkDescription()->text().toStdString(), expected);
+
+  const int otherIndex = static_cast<int>(other - rows.begin());
+  EXPECT_FALSE(model->index(otherIndex, 9).data(Qt::ToolTipRole).isValid());
+  select(otherIndex);
+  EXPECT_FALSE(window().checkDescription()->isVisibleTo(&window()));
+  program().session().protocols.describeCheck = {};
 }
 
 }  // namespace

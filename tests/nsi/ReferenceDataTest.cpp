@@ -117,6 +117,35 @@ TEST_F(ReferenceDataStartup, ReloadK008FollowsTheOrganisation) {
   EXPECT_TRUE(data.nsiPak()->isCodeInNsi("K008", "010002,55,1,12"));
 }
 
+TEST_F(ReferenceDataStartup, WithoutTheFundsCheckListsThereIsNothingToDescribe) {
+  EXPECT_TRUE(data.federalChecks().empty());
+  EXPECT_EQ(data.NSInm("tblQ015"), nullptr);
+  EXPECT_EQ(data.NSInm("tblQ016"), nullptr);
+}
+
+void copyCheckLists(const NsiFixture& nsi) {
+  for (const char* file : {"Q015.xml", "Q016.xml"}) {
+    std::filesystem::copy_file(std::filesystem::path(FLK_FEDERAL_DATA) / file, nsi.nsi() / file);
+  }
+}
+
+// The lists keep their own header versions (Q016 is 1.9): they load without a message.
+TEST(ReferenceDataCheckLists, ListsBesideTheBooksAreReadAsTablesWithoutMessages) {
+  NsiFixture nsi;
+  test::writeStartupSet(nsi);
+  RecordingUi without;
+  ReferenceData plain;
+  ASSERT_TRUE(plain.LoadReferenceData(nsi.program(), without.ui(false)));
+  copyCheckLists(nsi);
+  RecordingUi with;
+  ReferenceData data;
+  ASSERT_TRUE(data.LoadReferenceData(nsi.program(), with.ui(false)));
+  EXPECT_EQ(with.messages, without.messages);
+  EXPECT_EQ(data.federalChecks().checks().size(), 800u + 314u);
+  ASSERT_NE(data.NSInm("tblQ016"), nullptr);
+  EXPECT_EQ(data.NSInm("tblQ016")->rowCount(), 314u);
+}
+
 TEST(ReferenceDataWithoutFiles, TablesAndBooksCanBeGivenDirectly) {
   ReferenceData data;
   MemTable results("tblV009");
@@ -197,6 +226,28 @@ TEST(WireReferenceData, StartUpLoadsAndReadingReloadsLicences) {
   ASSERT_TRUE(session.roads.reloadLicences);
   session.roads.reloadLicences(session, "010001");
   EXPECT_TRUE(data.nsiPak()->isCodeInNsi("K008", "010001,7,2,12"));
+}
+
+TEST(WireReferenceData, CheckListsLetTheExportsDescribeCodes) {
+  for (const bool lists : {false, true}) {
+    NsiFixture nsi;
+    test::writeStartupSet(nsi);
+    if (lists) {
+      copyCheckLists(nsi);
+    }
+    shell::RecordingHost host;
+    shell::CheckSession session(host, nsi.program(), true);
+    ReferenceData data;
+    wireReferenceData(session, data);
+    ASSERT_TRUE(session.FormCreate());
+    ASSERT_EQ(static_cast<bool>(session.protocols.describeCheck), lists);
+    if (lists) {
+      EXPECT_EQ(session.protocols.describeCheck("006F.00.0010"),
+                "элемент ZL_LIST/ZGLV/DATA; Значение поля не должно быть больше текущей даты "
+                "обработки файла.");
+      EXPECT_EQ(session.protocols.describeCheck("904"), "");
+    }
+  }
 }
 
 TEST(WireReferenceData, MissingReferencesStopTheStartUp) {

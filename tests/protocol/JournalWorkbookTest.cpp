@@ -3,6 +3,7 @@
 
 #include "ProtocolTestSupport.h"
 #include "TestFolders.h"
+#include "nsi/FederalChecks.h"
 #include "protocol/JournalWorkbook.h"
 #include "protocol/xls/BiffWorkbook.h"
 
@@ -94,6 +95,55 @@ TEST(JournalWorkbook, EmptyJournalHasItsCaptions) {
   ASSERT_TRUE(book.ok());
   EXPECT_EQ(book.select(0).first, 1u);
   EXPECT_EQ(book.text(0, 9), "Коментарий");
+}
+
+// With the fund's check lists at hand, both exports end every row with the description of the
+// check its code names; a row whose code names none leaves the cell empty.
+TEST(JournalExports, RowWithAFederalCodeCarriesItsDescription) {
+  const flk::test::TempFolder folder;
+  const nsi::FederalCheckList lists = nsi::FederalCheckList::load(FLK_FEDERAL_DATA, nullptr);
+  const base::CheckDescriber describe = [&lists](std::string_view code) {
+    return lists.describe(code);
+  };
+  const auto journal = test::sampleJournal();
+  ASSERT_EQ(journal[1].colOSHIB, "003K.00.0330");
+  const std::string description = lists.describe("003K.00.0330");
+  ASSERT_FALSE(description.empty());
+
+  ASSERT_TRUE(base::writeJournalText(journal, folder / "journal.txt", describe));
+  const std::string text = flk::test::readFile(folder / "journal.txt");
+  const std::string serviceLine =
+      "2\tHM010001T09001_240101\tUSL\tCODE_USL\tA01.01.001\t17\t42\t3\t003K.00.0330\t"
+      "Код услуги не найден в справочнике V001\t" +
+      description + "\n";
+  EXPECT_NE(text.find(serviceLine), std::string::npos) << text;
+  EXPECT_TRUE(
+      text.starts_with("1\tLM010001T09001_240101\tPERS\tFAM\tИванов\t\t\t\t904\t"
+                       "Фамилия содержит недопустимые символы\t\n"))
+      << text;
+
+  ASSERT_TRUE(exportJournalWorkbook(journal, folder / "journal.xls", describe));
+  FreexlBook book(folder / "journal.xls");
+  ASSERT_TRUE(book.ok());
+  const auto [rows, columns] = book.select(0);
+  EXPECT_EQ(rows, journal.size() + 1);
+  EXPECT_EQ(columns, base::kJournalColumns.size() + 1);
+  EXPECT_EQ(book.text(0, 10), "Описание проверки");
+  EXPECT_EQ(book.text(2, 10), description);
+  EXPECT_EQ(book.text(1, 10), "<null>");
+}
+
+// Without the lists the exports keep their columns.
+TEST(JournalExports, WithoutCheckListsNoDescriptionColumn) {
+  const flk::test::TempFolder folder;
+  const auto journal = test::sampleJournal();
+  ASSERT_TRUE(base::writeJournalText(journal, folder / "journal.txt"));
+  EXPECT_TRUE(flk::test::readFile(folder / "journal.txt")
+                  .starts_with("1\tLM010001T09001_240101\tPERS\tFAM\tИванов\t\t\t\t904\t"
+                               "Фамилия содержит недопустимые символы\n"));
+  ASSERT_TRUE(exportJournalWorkbook(journal, folder / "journal.xls"));
+  FreexlBook book(folder / "journal.xls");
+  EXPECT_EQ(book.select(0).second, base::kJournalColumns.size());
 }
 
 // Long distinct texts spread the string table over CONTINUE records, with strings split between

@@ -59,6 +59,42 @@ TEST(ConsoleArguments, WhatTheCommandLineDoesNotAllowIsRefused) {
   }
 }
 
+TEST(ChecksArguments, FormatAndPeriod) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool tsv;
+    int year;
+    int month;
+  };
+  const Case cases[] = {
+      {{"--checks"}, false, 2026, 12},
+      {{"--checks", "--format", "tsv"}, true, 2026, 12},
+      {{"--checks", "--period", "2025-03", "--format", "text"}, false, 2025, 3},
+      {{"--checks", "--format", "tsv", "--period", "2019-11"}, true, 2019, 11},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(isChecksCommand(c.arguments));
+    const ChecksArguments parsed = parseChecksArguments(c.arguments, 2026, 12);
+    EXPECT_EQ(parsed.refusal, "") << c.arguments.size();
+    EXPECT_EQ(parsed.tsv, c.tsv);
+    EXPECT_EQ(parsed.year, c.year);
+    EXPECT_EQ(parsed.month, c.month);
+  }
+  EXPECT_FALSE(isChecksCommand({"a.OMS", "--checks"}));
+  EXPECT_FALSE(isChecksCommand({}));
+}
+
+TEST(ChecksArguments, WhatTheCommandDoesNotKnowIsRefused) {
+  const std::vector<std::string> refused[] = {
+      {"--checks", "--format", "xls"},    {"--checks", "--period", "2025-13"},
+      {"--checks", "--period", "2025-3"}, {"--checks", "--period", "03.2025"},
+      {"--checks", "--period"},           {"--checks", "--all"},
+  };
+  for (const auto& arguments : refused) {
+    EXPECT_FALSE(parseChecksArguments(arguments, 2026, 12).refusal.empty()) << arguments.back();
+  }
+}
+
 TEST(ConsoleCheck, RefusedCommandLineChecksNothing) {
   const test::TempFolder program;
   RecordingHost host;
@@ -134,6 +170,20 @@ TEST(ConsoleCheck, FindingsGoToATabSeparatedLogBesideTheArchive) {
   EXPECT_EQ(test::readFile(inbox / "bad_name.log"),
             "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
   EXPECT_FALSE(std::filesystem::exists(session.tmpFolder()));
+}
+
+TEST(ConsoleCheck, LogEndsWithTheCheckDescriptionWhenTheListsAreLoaded) {
+  const test::TempFolder program;
+  const test::TempFolder inbox;
+  test::writeFile(inbox / "bad_name.OMS", "x");
+  RecordingHost host;
+  CheckSession session(host, program.path(), true);
+  session.protocols.describeCheck = [](std::string_view code) {
+    return code == "9008" ? std::string("Имя архива по шаблону") : std::string();
+  };
+  RunConsoleCheck(session, {(inbox / "bad_name.OMS").string(), "/cons"});
+  EXPECT_EQ(test::readFile(inbox / "bad_name.log"),
+            "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\tИмя архива по шаблону\n");
 }
 
 TEST(ConsoleCheck, FailureInsideARunStillLeavesTheLogAndCleansUp) {
