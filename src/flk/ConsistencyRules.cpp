@@ -2,12 +2,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "flk/CaseDates.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
+#include "flk/NameIndex.h"
 #include "flk/XmlPath.h"
 #include "platform/Regex.h"
 
@@ -367,9 +367,9 @@ std::string_view lastName(std::string_view trigger) {
 }
 
 // Row numbers by element name.
-const std::unordered_map<std::string_view, std::vector<std::size_t>>& rowsByName() {
+const NameIndex<std::vector<std::size_t>>& rowsByName() {
   static const auto index = [] {
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+    NameIndex<std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < kRows.size(); ++i) {
       byName[lastName(kRows[i].trigger)].push_back(i);
     }
@@ -382,12 +382,12 @@ const std::unordered_map<std::string_view, std::vector<std::size_t>>& rowsByName
 
 void TFlk::ElementConsistencyRules(xml::Node element) {
   const auto& index = rowsByName();
-  const auto found = index.find(element.name());
-  if (found == index.end()) {
+  const auto* found = index.find(element.name());
+  if (found == nullptr) {
     return;
   }
   try {
-    for (const std::size_t i : found->second) {
+    for (const std::size_t i : *found) {
       const ConsistencyRow& row = kRows[i];
       const bool triggered = row.trigger.starts_with('/') ? isAtPath(element, row.trigger)
                                                           : isIn(element, row.trigger, row.parent);

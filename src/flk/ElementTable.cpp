@@ -3,7 +3,10 @@
 namespace flk::logic {
 
 void ElementTable::add(const ElementRow& row) {
-  index_.emplace(row.NAME, static_cast<int>(rows_.size()));
+  // The first row of a name is the one found.
+  if (index_.find(row.NAME) == nullptr) {
+    index_[row.NAME] = static_cast<int>(rows_.size());
+  }
   rows_.push_back(row);
 }
 
@@ -16,8 +19,13 @@ void ElementTable::addRows(std::span<const CatalogueRow> rows, const CatalogueSt
 }
 
 int ElementTable::find(std::string_view name) const {
-  const auto found = index_.find(name);
-  return found == index_.end() ? -1 : found->second;
+  const int* found = index_.find(name);
+  return found == nullptr ? -1 : *found;
+}
+
+int ElementTable::find(const char* name) const {
+  const int* found = index_.find(name);
+  return found == nullptr ? -1 : *found;
 }
 
 }  // namespace flk::logic

@@ -2,10 +2,10 @@
 
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "flk/FlkTypes.h"
+#include "flk/NameIndex.h"
 #include "platform/DateTime.h"
 
 namespace flk::logic {
@@ -67,10 +67,11 @@ class ElementTable {
   std::size_t size() const { return rows_.size(); }
   // Index of the first row with that name, or -1.
   int find(std::string_view name) const;
+  int find(const char* name) const;
 
  private:
   std::vector<ElementRow> rows_;
-  std::unordered_map<std::string_view, int> index_;
+  NameIndex<int> index_;
 };
 
 }  // namespace flk::logic

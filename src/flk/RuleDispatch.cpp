@@ -1,10 +1,10 @@
 #include <array>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "flk/Dates.h"
 #include "flk/Flk.h"
+#include "flk/NameIndex.h"
 #include "flk/RaisedChecks.h"
 #include "flk/XmlPath.h"
 
@@ -206,11 +206,11 @@ class RuleIndex {
   }
 
   void run(TFlk& flk, xml::Node node) const {
-    const auto found = byName_.find(node.name());
-    if (found == byName_.end()) {
+    const auto* found = byName_.find(node.name());
+    if (found == nullptr) {
       return;
     }
-    for (const std::size_t i : found->second) {
+    for (const std::size_t i : *found) {
       const RuleRow& row = rows_[i];
       if (triggers(row, node) && (row.gate == nullptr || row.gate(flk))) {
         (flk.*row.rule)(node);
@@ -220,7 +220,7 @@ class RuleIndex {
 
  private:
   const std::array<RuleRow, N>& rows_;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> byName_;
+  NameIndex<std::vector<std::size_t>> byName_;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ bool isAtPath(xml::Node node, std::string_view path) {
   while (!path.empty()) {
     const auto slash = path.rfind('/');
     if (slash == std::string_view::npos || !current || current.type() != pugi::node_element ||
-        path.substr(slash + 1) != current.name()) {
+        !hasName(current, path.substr(slash + 1))) {
       return false;
     }
     path = path.substr(0, slash);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 #include "xml/Xml.h"
@@ -9,9 +10,15 @@ namespace flk::logic {
 // Whether the element's full path from the root is exactly the given one ("/ZL_LIST/SCHET/PLAT"),
 // compared without building the path text.
 bool isAtPath(xml::Node node, std::string_view path);
+// Whether the node's name is exactly that text, compared without measuring the name first (the
+// text holds no NUL).
+inline bool hasName(xml::Node node, std::string_view name) {
+  const char* own = node.name();
+  return std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0';
+}
 // Whether the element has that name and its parent the other.
 inline bool isIn(xml::Node node, std::string_view name, std::string_view parent) {
-  return name == node.name() && parent == node.parent().name();
+  return hasName(node, name) && hasName(node.parent(), parent);
 }
 
 // The topmost element above the node (the node itself when it has no element parent).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flk/FlkHelpers.h"
+#include "flk/NameIndex.h"
 #include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "platform/TextEncoding.h"
@@ -34,12 +35,12 @@ class CaptureIndex {
     }
   }
   void run(Owner& owner, xml::Node element) const {
-    const auto found = byName_.find(element.name());
-    if (found == byName_.end()) {
+    const auto* found = byName_.find(element.name());
+    if (found == nullptr) {
       return;
     }
-    for (const std::size_t i : found->second) {
-      if (rows_[i].parent == element.parent().name()) {
+    for (const std::size_t i : *found) {
+      if (logic::hasName(element.parent(), rows_[i].parent)) {
         (owner.*rows_[i].apply)(element);
       }
     }
@@ -47,7 +48,7 @@ class CaptureIndex {
 
  private:
   const std::array<Capture<Owner>, N>& rows_;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> byName_;
+  logic::NameIndex<std::vector<std::size_t>> byName_;
 };
 
 double amount(xml::Node element) {

@@ -1,9 +1,9 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "flk/NameIndex.h"
 #include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
 
@@ -36,7 +36,7 @@ bool triggers(const ElementStep& step, xml::Node element) {
   if (step.trigger.starts_with('/')) {
     return logic::isAtPath(element, step.trigger);
   }
-  return step.parent.empty() || step.parent == element.parent().name();
+  return step.parent.empty() || logic::hasName(element.parent(), step.parent);
 }
 
 // Step numbers by element name; the steps for every element keep their place among them.
@@ -45,7 +45,7 @@ class StepIndex {
   explicit StepIndex(std::span<const ElementStep> steps) : steps_(steps) {
     for (const ElementStep& step : steps) {
       if (!step.trigger.empty()) {
-        byName_.try_emplace(lastName(step.trigger));
+        byName_[lastName(step.trigger)];
       }
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -53,17 +53,17 @@ class StepIndex {
       if (name.empty()) {
         everyElement_.push_back(i);
       }
-      for (auto& [key, list] : byName_) {
+      byName_.forEach([&](std::string_view key, std::vector<std::size_t>& list) {
         if (name.empty() || name == key) {
           list.push_back(i);
         }
-      }
+      });
     }
   }
 
   void run(TFlkZorn200& flk, xml::Node element) const {
-    const auto found = byName_.find(element.name());
-    for (const std::size_t i : found == byName_.end() ? everyElement_ : found->second) {
+    const auto* found = byName_.find(element.name());
+    for (const std::size_t i : found == nullptr ? everyElement_ : *found) {
       const ElementStep& step = steps_[i];
       if (triggers(step, element) && (step.gate == nullptr || step.gate(flk))) {
         (flk.*step.rule)(element);
@@ -73,7 +73,7 @@ class StepIndex {
 
  private:
   std::span<const ElementStep> steps_;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> byName_;
+  logic::NameIndex<std::vector<std::size_t>> byName_;
   std::vector<std::size_t> everyElement_;
 };
 

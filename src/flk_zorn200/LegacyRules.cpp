@@ -3,12 +3,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "flk/CheckDocFunctions.h"
 #include "flk/Dates.h"
 #include "flk/FlkHelpers.h"
+#include "flk/NameIndex.h"
+#include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
@@ -183,21 +184,21 @@ const LegacyElementRules::Row LegacyElementRules::kRows[] = {
 
 void LegacyElementRules::run(xml::Node element) const {
   static const auto byName = [] {
-    std::unordered_map<std::string_view, std::vector<std::size_t>> index;
+    logic::NameIndex<std::vector<std::size_t>> index;
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
       index[kRows[i].name].push_back(i);
     }
     return index;
   }();
-  const auto found = byName.find(element.name());
-  if (found == byName.end()) {
+  const auto* found = byName.find(element.name());
+  if (found == nullptr) {
     return;
   }
   std::array<bool, kGroupFrom.size()> ended{};
-  for (const std::size_t i : found->second) {
+  for (const std::size_t i : *found) {
     const Row& row = kRows[i];
     const auto group = static_cast<std::size_t>(row.group);
-    if (row.parent != element.parent().name() || ended[group] ||
+    if (!logic::hasName(element.parent(), row.parent) || ended[group] ||
         flk_.SchetPeriod() < kGroupFrom[group]) {
       continue;
     }

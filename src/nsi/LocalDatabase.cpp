@@ -92,10 +92,11 @@ Value readColumn(sqlite3_stmt* statement, int column, FieldType type) {
   }
 }
 
+// The value must outlive the statement's next step: its text is not copied.
 void bindValue(sqlite3_stmt* statement, int position, const Value& value) {
   if (const auto* text = std::get_if<std::string>(&value)) {
     sqlite3_bind_text(statement, position, text->data(), static_cast<int>(text->size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
   } else if (const auto* number = std::get_if<long long>(&value)) {
     sqlite3_bind_int64(statement, position, *number);
   } else if (const auto* real = std::get_if<double>(&value)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace flk::platform {
@@ -47,16 +48,54 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
   return sequence.codePoint;
 }
 
-// UTF-8 form of each byte of the upper half; unassigned bytes read as '?'.
-const std::array<std::string, 128>& highHalfUtf8() {
-  static const auto table = [] {
-    std::array<std::string, 128> sequences;
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-      appendUtf8(sequences[i], kHighHalf[i] == 0 ? U'?' : kHighHalf[i]);
-    }
-    return sequences;
-  }();
+// UTF-8 form of each byte of the upper half, packed for copying (unassigned bytes read as '?').
+struct HighByteUtf8 {
+  std::array<char, 3> bytes{};
+  std::uint8_t size = 0;
+};
+
+constexpr HighByteUtf8 packedUtf8(char32_t cp) {
+  HighByteUtf8 packed;
+  if (cp < 0x80) {
+    packed.bytes[0] = static_cast<char>(cp);
+    packed.size = 1;
+  } else if (cp < 0x800) {
+    packed.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+    packed.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    packed.size = 2;
+  } else {
+    packed.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+    packed.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    packed.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    packed.size = 3;
+  }
+  return packed;
+}
+
+constexpr std::array<HighByteUtf8, 128> kHighHalfUtf8 = [] {
+  std::array<HighByteUtf8, 128> table{};
+  for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+    table[i] = packedUtf8(kHighHalf[i] == 0 ? U'?' : kHighHalf[i]);
+  }
   return table;
+}();
+
+// Length of the run of 7-bit bytes at the start of the text, found a machine word at a time:
+// registry and reference files are mostly markup and digits.
+std::size_t asciiRun(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t pos = 0;
+  for (; pos + sizeof(std::uint64_t) <= bytes.size(); pos += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + pos, sizeof word);
+    if ((word & kHighBits) != 0) {
+      break;
+    }
+  }
+  while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
+    ++pos;
+  }
+  return pos;
 }
 
 const std::unordered_map<char32_t, char>& reverseTable() {
@@ -141,24 +180,31 @@ Utf8Sequence decodeUtf8(std::string_view text) {
 }
 
 std::size_t cp1251Utf8Size(std::string_view bytes) {
-  const auto& table = highHalfUtf8();
   std::size_t size = 0;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    size += b < 0x80 ? 1 : table[b - 0x80].size();
+  while (!bytes.empty()) {
+    const std::size_t run = asciiRun(bytes);
+    size += run;
+    bytes.remove_prefix(run);
+    if (!bytes.empty()) {
+      size += kHighHalfUtf8[static_cast<unsigned char>(bytes.front()) - 0x80].size;
+      bytes.remove_prefix(1);
+    }
   }
   return size;
 }
 
 void cp1251ToUtf8(std::string_view bytes, char* out) {
-  const auto& table = highHalfUtf8();
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      *out++ = c;
-    } else {
-      const std::string& sequence = table[b - 0x80];
-      out = std::copy(sequence.begin(), sequence.end(), out);
+  while (!bytes.empty()) {
+    const std::size_t run = asciiRun(bytes);
+    std::memcpy(out, bytes.data(), run);
+    out += run;
+    bytes.remove_prefix(run);
+    if (!bytes.empty()) {
+      const HighByteUtf8& sequence =
+          kHighHalfUtf8[static_cast<unsigned char>(bytes.front()) - 0x80];
+      std::memcpy(out, sequence.bytes.data(), sequence.size);
+      out += sequence.size;
+      bytes.remove_prefix(1);
     }
   }
 }

@@ -153,6 +153,12 @@ LoadResult parseBytes(std::string_view bytes) {
   return buffer.parse();
 }
 
+// Whether the node's name is exactly that text; compares without measuring the name first.
+bool hasName(Node node, std::string_view name) {
+  const char* own = node.name();
+  return std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0';
+}
+
 }  // namespace
 
 LoadResult loadDocumentFromText(std::string_view bytes) {
@@ -275,7 +281,7 @@ std::size_t containerCount(Node node) {
 
 Node nodeByName(Node node, std::string_view childName) {
   for (Node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element && childName == child.name()) {
+    if (child.type() == pugi::node_element && hasName(child, childName)) {
       return child;
     }
   }

@@ -103,6 +103,11 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
   const auto archive = writeArchive(options);
   window().statusPanel(1)->clear();
   window().BeginCheck(QString::fromStdString(archive.string()));
+  // "Загрузка..." stands in the middle of the window while the archive unpacks.
+  const auto* loading = window().findChild<QWidget*>("Panel2");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loading->isVisible(); }, 120000));
+  const QWidget* centre = window().centralWidget();
+  EXPECT_LE((loading->geometry().center() - centre->rect().center()).manhattanLength(), 1);
   QProgressBar* records = window().runPanel()->recordProgress();
   // The window keeps painting the progress and, each second, the reading speed while the
   // worker reads.
@@ -110,6 +115,7 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
       [&] { return records->value() > 100 && !window().statusPanel(1)->text().isEmpty(); },
       120000));
   EXPECT_TRUE(window().runPanel()->isVisible());
+  EXPECT_FALSE(loading->isVisible());
   EXPECT_FALSE(window().findChild<QToolBar*>("ToolBar1")->isEnabled());
   EXPECT_FALSE(window().action("menuOpen")->isEnabled());
   QTest::mouseClick(window().runPanel()->cancelButton(), Qt::LeftButton);

@@ -14,6 +14,26 @@ TEST(TextEncoding, Windows1251RoundTrip) {
   EXPECT_EQ(utf8ToCp1251("日本"), "??");
 }
 
+// Every assigned byte, alone and inside runs of plain bytes that cross machine-word bounds, reads
+// as the same text the byte-by-byte conversion back gives.
+TEST(TextEncoding, Windows1251EveryByteAtEveryOffset) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != 0x98) {
+      all.push_back(static_cast<char>(byte));
+    }
+  }
+  for (std::size_t lead = 0; lead < 17; ++lead) {
+    const std::string bytes = std::string(lead, 'x') + all + std::string(lead, 'y');
+    const std::string text = cp1251ToUtf8(bytes);
+    EXPECT_EQ(cp1251Utf8Size(bytes), text.size());
+    EXPECT_EQ(utf8ToCp1251(text), bytes) << "after " << lead << " plain bytes";
+    EXPECT_EQ(utf8Length(text), bytes.size());
+  }
+  EXPECT_EQ(cp1251ToUtf8("\x98"), "?");
+  EXPECT_EQ(cp1251ToUtf8(""), "");
+}
+
 TEST(TextEncoding, CaseWithoutLocale) {
   EXPECT_EQ(toUpperText("abc ёжик Ё"), "ABC ЁЖИК Ё");
   EXPECT_EQ(toLowerText("ABC ЁЖИК"), "abc ёжик");
