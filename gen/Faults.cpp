@@ -79,6 +79,16 @@ constexpr std::array kFaults{
               "without DN",
               "904 \"Сведения о диспансерном наблюдении обязательно должны указываться если цель "
               "посещения (P_CEL) = 1.3\""},
+    FaultInfo{"long-stay",
+              "KD_Z (and KD) of the first hospital stay one day longer than the stay (H and T "
+              "registries)",
+              "904 003K.00.0440 \"Значение KD_Z не должно превышать длительность лечения в "
+              "календарных днях (определяется на основании дат DATE_Z_1 и DATE_Z_2).\" on KD_Z"},
+    FaultInfo{"bad-coupon-number",
+              "the high-tech coupon number of the first case has four digits in its third part "
+              "(T registries)",
+              "904 004F.00.0731 \"Формат номера талона ВМП не соответствует маске "
+              "99.9999.99999.999\" on TAL_NUM"},
     FaultInfo{"bad-archive-name", "the archive name begins with a lower-case letter",
               "9008 \"Недопустимое имя файла\""},
     FaultInfo{"extra-file", "a fourth XML file in the archive",
@@ -285,6 +295,14 @@ void applyValueFaults(Registry& r) {
   });
   if (planned != r.records.end() && hasFault(r, "dispensary-without-dn")) {
     planned->care.purpose = "1.3";
+  }
+  const auto stay = std::find_if(r.records.begin(), r.records.end(),
+                                 [](const auto& rec) { return rec.care.conditions == 1; });
+  if (stay != r.records.end() && hasFault(r, "long-stay")) {
+    ++stay->care.bedDays;
+  }
+  if (hasFault(r, "bad-coupon-number") && !first.couponNumber.empty()) {
+    first.couponNumber = "09.2024.0001.001";
   }
   if (hasFault(r, "wrong-snils")) {
     std::string& snils = r.persons[r.records.front().person].snils;

@@ -22,6 +22,9 @@ struct TFlkZorn200::BlockEntryPoint {
 // The rows run in this order.
 std::span<const TFlkZorn200::BlockEntryPoint> TFlkZorn200::blockEntryPoints() {
   constexpr auto interventions = [](const TFlkZorn200& flk) { return flk.version_ > 309; };
+  constexpr auto dispensaryKind = [](const TFlkZorn200& flk) {
+    return flk.fileType_ == fkDispFromMo || flk.fileType_ == fkDispFromSmo;
+  };
   constexpr auto prescriptions = [](const TFlkZorn200& flk) {
     return flk.hasFlag(logic::TReesterFlag::rfDispSchet) && flk.version_ > 311;
   };
@@ -44,6 +47,7 @@ std::span<const TFlkZorn200::BlockEntryPoint> TFlkZorn200::blockEntryPoints() {
       {"B_DIAG", "ONK_SL", nullptr, &TFlkZorn200::DiagnosticRules, ""},
       {"NAPR", "SL", nullptr, &TFlkZorn200::NaprRules, "003F.00.1220"},
       {"Z_SL", "ZAP", nullptr, &TFlkZorn200::CaseStayRules, "003F.00.0500"},
+      {"Z_SL", "ZAP", dispensaryKind, &TFlkZorn200::RefusalWithServicesRule, ""},
       {"USL", "SL", interventions, &TFlkZorn200::InterventionRules, "004F.00.1370"},
       {"CONS", "SL", nullptr, &TFlkZorn200::ConsiliumRules, "003F.00.1230 003F.00.1240"},
       {"NAZ", "SL", prescriptions, &TFlkZorn200::NazRules,

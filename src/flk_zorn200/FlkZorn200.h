@@ -110,12 +110,13 @@ class TFlkZorn200 : public logic::TFlk {
   // The identifiers of each table's rows.
   static void addElementStepChecks(logic::RaisedChecks& checks);
   static void addBlockEntryChecks(logic::RaisedChecks& checks);
-  // Regional block rules of cases and oncology blocks.
+  // Regional block rules of cases, oncology blocks and completed cases.
   void DiseaseCharacterRule(xml::Node sl);
   void LicenceRule(xml::Node sl);
   void AppealServicesRule(xml::Node sl);
   void RepeatedServicesRule(xml::Node sl);
   void OncoCaseRestrictionRule(xml::Node onkSl);
+  void RefusalWithServicesRule(xml::Node zsl);
   void CheckCurrentElementRules(xml::Node element);
   void CheckLegacyElementRules(xml::Node element);
   void captureCurrent(xml::Node element);

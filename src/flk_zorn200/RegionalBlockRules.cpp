@@ -7,9 +7,10 @@
 #include "flk_zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
 
-// Regional rules of a walked case (SL) and of its oncology block (ONK_SL): character of the
-// disease, licence of the organisation, services of appeal and repeated services, and the
-// oncology block where the case rules it out.
+// Regional rules of a walked case (SL), of its oncology block (ONK_SL) and of a completed case
+// (Z_SL): character of the disease, licence of the organisation, services of appeal and repeated
+// services, the oncology block where the case rules it out, and a refused examination that still
+// bills services.
 namespace flk::zorn200 {
 
 using base::JournalCode;
@@ -109,6 +110,15 @@ void TFlkZorn200::OncoCaseRestrictionRule(xml::Node onkSl) {
         "Сведения о случае лечения онкологического заболевания не указывается если условия "
         "оказания МП = \"4\" (поле USL_OK)",
         JournalCode::Logic, "");
+  }
+}
+
+// A completed case whose examination was refused holds only refused services; the walk has
+// counted the services of its cases by their own refusal sign.
+void TFlkZorn200::RefusalWithServicesRule(xml::Node zsl) {
+  if (xml::readInteger(zsl, "P_OTK") == 1 && notOtkUslCount_ > 0) {
+    AddError("Случай содержит признак отказа от диспансеризации, но также содержит услуги",
+             JournalCode::Logic, "");
   }
 }
 

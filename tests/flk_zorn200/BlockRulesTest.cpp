@@ -1,13 +1,9 @@
 #include "RuleCase.h"
 
+// Regional rules of walked blocks, each a planted fault in the valid registry of May 2024 beside
+// a valid neighbour.
 namespace flk::zorn200::test {
 namespace {
-
-class BlockRulesTest : public RuleCaseTest {};
-
-TEST_P(BlockRulesTest, ReportsTheBlock) {
-  runCase();
-}
 
 const std::string kService =
     "<USL><IDSERV>2</IDSERV><LPU>090001</LPU><PROFIL>97</PROFIL><DET>0</DET>"
@@ -15,33 +11,37 @@ const std::string kService =
     "<CODE_USL>CODE</CODE_USL><KOL_USL>1</KOL_USL><TARIF>0</TARIF><SUMV_USL>0</SUMV_USL>"
     "<MR_USL_N><MR_N>1</MR_N><PRVS>76</PRVS><CODE_MD>1</CODE_MD></MR_USL_N></USL>";
 
-std::string secondService(const std::string& code) {
+Edit secondService(const std::string& code) {
   std::string service = kService;
   service.replace(service.find("CODE<"), 4, code);
-  return "</USL>" + service + "\n</SL>";
+  return replace("</USL>\n</SL>", "</USL>" + service + "\n</SL>");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TFlkZorn200, BlockRulesTest,
+    Blocks, RuleCaseTest,
     testing::Values(
         RuleCase{"DiseaseCharacterMissing",
-                 {{"<C_ZAB>1</C_ZAB>", ""}},
-                 {{"SL",
+                 {drop("ZAP/Z_SL/SL/C_ZAB")},
+                 {{"SL", 904, "",
                    "В случае не указан характер заболевания. Условия оказания 3. Основной "
-                   "диагноз J06.9"}}},
+                   "диагноз J06.9"}},
+                 {drop("ZAP/Z_SL/SL/C_ZAB"), set("ZAP/Z_SL/SL/DS1", "Z01.1")}},
         RuleCase{"NoDiseaseCharacterForAZDiagnosis",
-                 {{"<DS1>J06.9</DS1><C_ZAB>1</C_ZAB>", "<DS1>Z01.1</DS1>"}},
+                 {replace("<DS1>J06.9</DS1><C_ZAB>1</C_ZAB>", "<DS1>Z01.1</DS1>")},
                  {}},
         RuleCase{"LicenceMissing",
-                 {{"<SL_ID>1</SL_ID><PROFIL>97</PROFIL>", "<SL_ID>1</SL_ID><PROFIL>136</PROFIL>"}},
-                 {{"SL",
+                 {replace("<SL_ID>1</SL_ID><PROFIL>97</PROFIL>",
+                          "<SL_ID>1</SL_ID><PROFIL>136</PROFIL>")},
+                 {{"SL", 904, "",
                    "Отсутствует лицензия на оказание помощи по профилю 136 для условий "
-                   "оказания 3 и виду МП 13 в случае 1"}}},
-        RuleCase{"LicensedKindOfCare", {{"<VIDPOM>13</VIDPOM>", "<VIDPOM>31</VIDPOM>"}}, {}},
+                   "оказания 3 и виду МП 13 в случае 1"}},
+                 {set("ZAP/Z_SL/VIDPOM", "31")}},
+        RuleCase{"LicensedKindOfCare", {set("ZAP/Z_SL/VIDPOM", "31")}, {}},
         RuleCase{"TwoAppealServices",
-                 {{"</USL>\n</SL>", secondService("B01.026.001")}},
-                 {{"SL", "В случае указано более одной услуги - обращения", 904, "003F.09.0090"}}},
-        RuleCase{"OneAppealService", {{"</USL>\n</SL>", secondService("B01.047.001")}}, {}}),
+                 {secondService("B01.026.001")},
+                 {{"SL", 904, "003F.09.0090", "В случае указано более одной услуги - обращения"}},
+                 {secondService("B01.047.001")}},
+        RuleCase{"OneAppealService", {secondService("B01.047.001")}, {}}),
     caseName);
 
 }  // namespace

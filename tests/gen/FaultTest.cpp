@@ -215,6 +215,24 @@ std::vector<FaultCase> faultCases() {
          }
          return false;
        }},
+      {"long-stay",
+       [](const Files& clean, const Files& f) {
+         const auto bedDays = [](const Files& files) {
+           for (const auto zap : files.main->document_element().children("ZAP")) {
+             const auto zsl = zap.child("Z_SL");
+             if (std::string(zsl.child_value("USL_OK")) == "1") {
+               return std::stoi(zsl.child_value("KD_Z"));
+             }
+           }
+           return 0;
+         };
+         return bedDays(f) == bedDays(clean) + 1;
+       }},
+      {"bad-coupon-number",
+       [](const Files&, const Files& f) {
+         return std::string(firstCase(f).child("SL").child_value("TAL_NUM")) == "09.2024.0001.001";
+       },
+       {"T", 2024, 5}},
       {"bad-archive-name",
        [](const Files&, const Files& f) {
          return std::islower(static_cast<unsigned char>(f.written.archive.filename().string()[0]));
