@@ -231,8 +231,7 @@ std::vector<FaultCase> faultCases() {
       {"bad-coupon-number",
        [](const Files&, const Files& f) {
          return std::string(firstCase(f).child("SL").child_value("TAL_NUM")) == "09.2024.0001.001";
-       },
-       {"T", 2024, 5}},
+       }},
       {"bad-archive-name",
        [](const Files&, const Files& f) {
          return std::islower(static_cast<unsigned char>(f.written.archive.filename().string()[0]));

@@ -31,6 +31,7 @@ constexpr std::array kTargets = {
     TargetRow{"disp-naz-method", {"DP", 2025, 3}},
     TargetRow{"legacy-no-board-decision", {"T", 2018, 4}},
     TargetRow{"legacy-kind-of-care", {"T", 2018, 4}},
+    TargetRow{"bad-coupon-number", {"T", 2024, 5}},
 };
 
 }  // namespace
