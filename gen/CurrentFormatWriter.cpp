@@ -455,6 +455,18 @@ void writePatient(XmlWriter& x, const RecordData& record, const Registry& r, con
 
 }  // namespace
 
+void writeFileHead(XmlWriter& x, const Registry& r, bool withRecordCount) {
+  x.open("ZL_LIST");
+  x.open("ZGLV");
+  x.leaf("VERSION", r.version);
+  x.leaf("DATA", iso(r.accountDate));
+  x.leaf("FILENAME", hasFault(r, "wrong-filename") ? r.baseName + "X" : r.baseName);
+  if (withRecordCount) {
+    x.leaf("SD_Z", std::to_string(r.records.size()));
+  }
+  x.close();
+}
+
 void writeAccountHead(XmlWriter& x, const Registry& r) {
   x.open("SCHET");
   x.leaf("CODE", std::to_string(10000 + r.options.seed % 90000000));
@@ -477,15 +489,7 @@ std::string money(Kopecks value) {
 std::string mainFileBytes(const Registry& r) {
   const Shape s = shapeOf(r);
   XmlWriter x(FileEncoding::Cp1251);
-  x.open("ZL_LIST");
-  x.open("ZGLV");
-  x.leaf("VERSION", r.version);
-  x.leaf("DATA", iso(r.accountDate));
-  x.leaf("FILENAME", hasFault(r, "wrong-filename") ? r.baseName + "X" : r.baseName);
-  if (s.from(2017, 1)) {
-    x.leaf("SD_Z", std::to_string(r.records.size()));
-  }
-  x.close();
+  writeFileHead(x, r, s.from(2017, 1));
   writeAccount(x, r, s);
   bool first = true;
   for (const auto& record : r.records) {

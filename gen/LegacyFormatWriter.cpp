@@ -308,12 +308,7 @@ void writeCaseNew(XmlWriter& x, const RecordData& record, const Registry& r, boo
 
 std::string legacyMainFileBytes(const Registry& r) {
   XmlWriter x(FileEncoding::Cp1251);
-  x.open("ZL_LIST");
-  x.open("ZGLV");
-  x.leaf("VERSION", r.version);
-  x.leaf("DATA", iso(r.accountDate));
-  x.leaf("FILENAME", hasFault(r, "wrong-filename") ? r.baseName + "X" : r.baseName);
-  x.close();
+  writeFileHead(x, r, false);
   writeAccount(x, r);
   const bool cases = before(r, 2018, 7);
   bool first = true;

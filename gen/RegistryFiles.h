@@ -17,6 +17,10 @@ std::string sluchMainFileBytes(const Registry& registry);
 std::string personalFileBytes(const Registry& registry);
 std::string staffFileBytes(const Registry& registry);
 
+// Opens ZL_LIST and writes its ZGLV: version, date, file name and, where the format has it, the
+// number of records.
+void writeFileHead(XmlWriter& x, const Registry& r, bool withRecordCount);
+
 // Opens SCHET and writes the account's identity: code, organisation, period, number, date, payer.
 void writeAccountHead(XmlWriter& x, const Registry& r);
 

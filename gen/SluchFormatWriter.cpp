@@ -190,13 +190,7 @@ void writeCase(XmlWriter& x, const RecordData& record, const Registry& r, bool f
 
 std::string sluchMainFileBytes(const Registry& r) {
   XmlWriter x(FileEncoding::Cp1251);
-  x.open("ZL_LIST");
-  x.open("ZGLV");
-  x.leaf("VERSION", r.version);
-  x.leaf("DATA", iso(r.accountDate));
-  x.leaf("FILENAME", hasFault(r, "wrong-filename") ? r.baseName + "X" : r.baseName);
-  x.leaf("SD_Z", std::to_string(r.records.size()));
-  x.close();
+  writeFileHead(x, r, true);
   writeAccount(x, r);
   bool first = true;
   for (const auto& record : r.records) {
