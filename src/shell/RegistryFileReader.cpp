@@ -1,5 +1,7 @@
 #include "shell/CheckSession.h"
 
+#include "shell/WholeRead.h"
+
 namespace flk::shell {
 namespace {
 
@@ -35,7 +37,7 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   if (byRecords && records.open(path, personal ? "PERS" : "ZAP")) {
     return readRegistry(fileName, records.head(), &records);
   }
-  const auto loaded = xml::loadDocument(path);
+  const auto loaded = loadWhole(path, wholeReadLimit);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
     return false;
@@ -148,7 +150,7 @@ bool CheckSession::readWhole(const std::string& fileName, const xml::RecordFile*
     road(*this, document);
     return true;
   }
-  const auto loaded = xml::loadDocument(tmpFolder_ / fileName);
+  const auto loaded = loadWhole(tmpFolder_ / fileName, wholeReadLimit);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
     return false;
