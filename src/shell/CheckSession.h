@@ -10,7 +10,7 @@
 #include "base/FileNames.h"
 #include "base/RunContext.h"
 #include "base/RunHooks.h"
-#include "shell/WholeRead.h"
+#include "base/WholeRead.h"
 
 namespace flk::shell {
 
@@ -78,7 +78,7 @@ class CheckSession : public base::RunContext, public base::RunHooks {
   bool isMassCheck = false;
   std::filesystem::path dirToProts;
   // Most bytes of a file the run reads whole; a larger one is reported unreadable.
-  std::uintmax_t wholeReadLimit = kMaxWholeReadBytes;
+  std::uintmax_t wholeReadLimit = base::kMaxWholeReadBytes;
 
  private:
   void resetRunState();

@@ -1,6 +1,6 @@
 #include "shell/CheckSession.h"
 
-#include "shell/WholeRead.h"
+#include "base/WholeRead.h"
 
 namespace flk::shell {
 namespace {
@@ -37,7 +37,7 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   if (byRecords && records.open(path, personal ? "PERS" : "ZAP")) {
     return readRegistry(fileName, records.head(), &records);
   }
-  const auto loaded = loadWhole(path, wholeReadLimit);
+  const auto loaded = base::loadWhole(path, wholeReadLimit);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
     return false;
@@ -150,7 +150,7 @@ bool CheckSession::readWhole(const std::string& fileName, const xml::RecordFile*
     road(*this, document);
     return true;
   }
-  const auto loaded = loadWhole(tmpFolder_ / fileName, wholeReadLimit);
+  const auto loaded = base::loadWhole(tmpFolder_ / fileName, wholeReadLimit);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
     return false;

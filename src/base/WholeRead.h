@@ -5,7 +5,7 @@
 
 #include "xml/Xml.h"
 
-namespace flk::shell {
+namespace flk::base {
 
 // Most bytes of a registry file that is read whole into memory: its document takes several times
 // the file's size, so a larger file is refused instead of exhausting memory. Files read record by
@@ -16,4 +16,4 @@ inline constexpr std::uintmax_t kMaxWholeReadBytes = 1ULL * 1024 * 1024 * 1024;
 // the limit.
 xml::LoadResult loadWhole(const std::filesystem::path& path, std::uintmax_t limit);
 
-}  // namespace flk::shell
+}  // namespace flk::base

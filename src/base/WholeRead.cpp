@@ -1,9 +1,9 @@
-#include "shell/WholeRead.h"
+#include "base/WholeRead.h"
 
 #include <string>
 #include <system_error>
 
-namespace flk::shell {
+namespace flk::base {
 
 xml::LoadResult loadWhole(const std::filesystem::path& path, std::uintmax_t limit) {
   std::error_code failure;
@@ -14,4 +14,4 @@ xml::LoadResult loadWhole(const std::filesystem::path& path, std::uintmax_t limi
   return xml::loadDocument(path);
 }
 
-}  // namespace flk::shell
+}  // namespace flk::base
