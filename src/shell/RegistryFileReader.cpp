@@ -114,6 +114,9 @@ bool CheckSession::readRegistry(const std::string& fileName, const xml::Document
   if (version == "2.1" || version == "3.0") {
     return readWhole(fileName, records, document, roads.readMainFileFormat);
   }
+  // The logical check reads the persons from the personal-data file itself; the copy the format
+  // reading took would only hold memory through the check.
+  state_.tblL = base::makePersonsTable();
   if (records != nullptr && roads.checkMainFileByRecords) {
     return checkByRecords(fileName, *records);
   }
