@@ -10,7 +10,9 @@
 # folder lies under the cache's base folder. OLD's generator writes the reference books and the
 # archives, so that both programs check the same files: every kind from both senders over the
 # periods of the current format, the older formats, and every named fault that both generators know
-# in the registry the fault table of the generator's tests gives it. Each archive is checked by
+# in the registry the fault table of the generator's tests gives it. GENERATOR=COMMIT has that
+# commit's generator write them instead, with every fault it knows: a later generator writes more
+# kinds of archive for two older commits. Each archive is checked by
 # both programs in console mode; its journal is the exit code, the result written (the .log or
 # the .pdf), the rows of the .log and the console and error lines, with the folder's path
 # replaced. The journals that differ are printed with a short diff, then a summary line.
@@ -23,7 +25,9 @@ usage() {
   exit 2
 }
 
-[ $# -ge 2 ] && [ $# -le 3 ] || usage
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  usage
+fi
 old=$(git -C "$repo" rev-parse --verify "$1^{commit}") || usage
 new=$(git -C "$repo" rev-parse --verify "$2^{commit}") || usage
 
@@ -65,7 +69,8 @@ build() {
   }
 }
 
-# A program folder of its own for each side: the program, its updater and OLD's reference books.
+# A program folder of its own for each side: the program, its updater and the generator's
+# reference books.
 program() {
   local commit=$1 side=$2
   local folder="$work/program-$side"
@@ -75,11 +80,12 @@ program() {
   "$generator" nsi "$folder/nsi" > /dev/null
 }
 
+writer=$(git -C "$repo" rev-parse --verify "${GENERATOR:-$old}^{commit}") || usage
 echo "Building ${old:0:12} and ${new:0:12} in $work" >&2
 build "$old"
 build "$new"
-generator="$work/src-${old:0:12}/build/bin/flkgen"
-newGenerator="$work/src-${new:0:12}/build/bin/flkgen"
+[ "$writer" = "$old" ] || [ "$writer" = "$new" ] || build "$writer"
+generator="$work/src-${writer:0:12}/build/bin/flkgen"
 program "$old" old
 program "$new" new
 
@@ -99,7 +105,7 @@ archives="$work/archives"
 rm -rf "$archives"
 mkdir -p "$archives"
 
-# Writes one archive into a folder of its name with OLD's generator; an archive it cannot write
+# Writes one archive into a folder of its name with the chosen generator; an archive it cannot write
 # (a format it does not know yet) is left out and counted.
 skipped=0
 generate() {
@@ -108,13 +114,13 @@ generate() {
   mkdir -p "$archives/$name"
   if ! "$generator" registry "$archives/$name" "$@" > /dev/null 2> "$archives/$name.error"; then
     echo "Not generated: $name: $(head -n 1 "$archives/$name.error")" >&2
-    rm -rf "$archives/$name"
+    rm -rf "${archives:?}/$name"
     skipped=$((skipped + 1))
   fi
   rm -f "$archives/$name.error"
 }
 
-for kind in H T C DP DO DV; do
+for kind in "H" "T" "C" "DP" "DO" "DV"; do
   for sender in M090001 S009001; do
     for period in 2019-11 2021-07 2023-12 2025-01 2025-08; do
       generate "$kind-$sender-$period" --kind "$kind" --sender "$sender" --period "$period" \
@@ -141,7 +147,11 @@ targets=$(faultTargets)
 faultNames() {
   "$1" faults | grep -v '^ ' | sort
 }
-for fault in $(comm -12 <(faultNames "$generator") <(faultNames "$newGenerator")); do
+faults=$(faultNames "$generator")
+if [ "$writer" = "$old" ]; then
+  faults=$(comm -12 <(echo "$faults") <(faultNames "$work/src-${new:0:12}/build/bin/flkgen"))
+fi
+for fault in $faults; do
   read -r kind year month records <<< "$(awk -v f="$fault" '$1 == f { print $2, $3, $4, $5 }' <<< "$targets")"
   generate "fault-$fault" --kind "${kind:-H}" --period "$(printf '%04d-%02d' "${year:-2025}" "${month:-3}")" \
     --records "${records:-10}" --fault "$fault"
