@@ -14,7 +14,7 @@ using base::JournalCode;
 namespace {
 
 platform::Currency amountOf(xml::Node node) {
-  return toCurrency(ToFloat(xml::text(node)));
+  return platform::currencyOr0(xml::text(node));
 }
 
 struct AccountSumRow {
@@ -138,18 +138,18 @@ void TFlk::BeginAccountTotals(xml::Node schet) {
 }
 
 void TFlk::AddCaseTotals(std::string_view billed, std::string_view paid) {
-  summav_ = addCurrency(summav_, ToFloat(billed));
-  summap_ = addCurrency(summap_, ToFloat(paid));
+  summav_ = platform::addCurrency(summav_, platform::currencyOr0(billed));
+  summap_ = platform::addCurrency(summap_, platform::currencyOr0(paid));
 }
 
 void TFlk::AddSanctionTotal(std::string_view type, std::string_view amount) {
-  const double value = ToFloat(amount);
+  const platform::Currency value = platform::currencyOr0(amount);
   if (type.starts_with('1')) {
-    sankMek_ = addCurrency(sankMek_, value);
+    sankMek_ = platform::addCurrency(sankMek_, value);
   } else if (type.starts_with('2')) {
-    sankMee_ = addCurrency(sankMee_, value);
+    sankMee_ = platform::addCurrency(sankMee_, value);
   } else if (type.starts_with('3') || type.starts_with('4')) {
-    sankEkmp_ = addCurrency(sankEkmp_, value);
+    sankEkmp_ = platform::addCurrency(sankEkmp_, value);
   }
 }
 
@@ -182,7 +182,7 @@ void TFlk::AccountSumRule(xml::Node element) {
     }
     const bool skipped =
         name == "SUMMAV" && (regionCode_ == 9 || reesterFlags_.contains(TReesterFlag::rfFap));
-    if (!skipped && !sameMoney(value, this->*row.caseTotal)) {
+    if (!skipped && !platform::sameMoney(value, this->*row.caseTotal)) {
       AddError(std::string(row.message), JournalCode::Logic, std::string(row.codest));
     }
   }
@@ -190,12 +190,12 @@ void TFlk::AccountSumRule(xml::Node element) {
     // The paid sum is the billed sum less every sanction of the account.
     const platform::Currency expected =
         schetSummav_ - schetSankMek_ - schetSankMee_ - schetSankEkmp_;
-    if (!sameMoney(value, expected)) {
+    if (!platform::sameMoney(value, expected)) {
       AddError(
           "Сумма, принятая к оплате по счету, не соответствует сумме, выставленной к оплате по "
           "счету, с учетом санкций. \"" +
-              platform::formatCurrency(roundMoney2(value)) + "\" != \"" +
-              platform::formatCurrency(roundMoney2(expected)) + "\" + (003K.00.0120)",
+              platform::formatCurrency(platform::roundToCent(value)) + "\" != \"" +
+              platform::formatCurrency(platform::roundToCent(expected)) + "\" + (003K.00.0120)",
           JournalCode::Logic, "003K.00.0120");
     }
   }
@@ -231,7 +231,7 @@ void TFlk::CaseOrganisationRule(xml::Node element) {
 void TFlk::CaseSumRule(xml::Node element) {
   platform::Currency cases = 0;
   for (const xml::Node sl : element.parent().children("SL")) {
-    cases = addCurrency(cases, ToFloat(xml::readString(sl, "SUM_M")));
+    cases = platform::addCurrency(cases, platform::currencyOr0(xml::readString(sl, "SUM_M")));
   }
   if (amountOf(element) != cases) {
     AddError("Значение поля должно быть равно сумме значений SUM_M вложенных элементов SL",

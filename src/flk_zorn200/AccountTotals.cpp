@@ -15,7 +15,7 @@ using platform::formatCurrency;
 using platform::formatCurrency2;
 
 platform::Currency amountOf(xml::Node schet, const char* name) {
-  return logic::toCurrency(logic::ToFloat(xml::readString(schet, name)));
+  return platform::currencyOr0(xml::readString(schet, name));
 }
 
 }  // namespace
@@ -96,9 +96,10 @@ void TFlkZorn200::CheckAccountTotals() {
     reesterFlags_.include(TReesterFlag::rfPDFRee);
   }
   const bool perCapita = reesterFlags_.contains(TReesterFlag::rfPDFRee);
-  // An account sum that is no amount already has its format row; compared, it would be a false
-  // figure.
-  const bool accountSumRead = logic::isMoney(logic::ToFloat(xml::readString(schet, "SUMMAV")));
+  // An account sum that is no amount already has its format row; compared as 0, it would be a
+  // false figure. An absent one is 0.
+  const xml::Node accountSum = schet.child("SUMMAV");
+  const bool accountSumRead = !accountSum || platform::readCurrency(xml::text(accountSum));
   if (S != T && !perCapita && accountSumRead) {
     AddError("Сумма " + formatCurrency(S) +
                  " в блоке SCHET не соответствует общей сумме по случаям " + formatCurrency(T) +

@@ -51,8 +51,8 @@ class CaptureIndex {
   logic::NameIndex<std::vector<std::size_t>> byName_;
 };
 
-double amount(xml::Node element) {
-  return logic::ToFloat(xml::text(element));
+platform::Currency amount(xml::Node element) {
+  return platform::currencyOr0(xml::text(element));
 }
 
 }  // namespace
@@ -119,12 +119,12 @@ void TFlkZorn200::captureLegacy(xml::Node element) {
 }
 
 void TFlkZorn200::captureAccountSum(xml::Node element) {
-  schetSumm_ = logic::toCurrency(amount(element));
+  schetSumm_ = amount(element);
 }
 
 void TFlkZorn200::captureAccountPaid(xml::Node element) {
   if (reesterFlags_.contains(TReesterFlag::rfFromSMO)) {
-    summaP_ = logic::toCurrency(amount(element));
+    summaP_ = amount(element);
   }
 }
 
@@ -133,7 +133,7 @@ void TFlkZorn200::captureAccountSanction(xml::Node element) {
   platform::Currency& target = name == "SANK_MEK"   ? summaSank1_
                                : name == "SANK_MEE" ? summaSank2_
                                                     : summaSank3_;
-  target = logic::toCurrency(amount(element));
+  target = amount(element);
 }
 
 void TFlkZorn200::capturePayer(xml::Node element) {
@@ -175,23 +175,23 @@ void TFlkZorn200::captureCaseNumber(xml::Node element) {
 }
 
 void TFlkZorn200::captureCaseSum(xml::Node element) {
-  totalSum_ = logic::addCurrency(totalSum_, amount(element));
+  totalSum_ = platform::addCurrency(totalSum_, amount(element));
   if (!isSluchPdf_ && !isSluchSmp_) {
-    sluchSummV_ = logic::toCurrency(amount(element));
+    sluchSummV_ = amount(element);
   }
 }
 
 void TFlkZorn200::captureCasePaid(xml::Node element) {
-  sluchSummP_ = logic::toCurrency(amount(element));
+  sluchSummP_ = amount(element);
 }
 
 void TFlkZorn200::captureCaseSanctions(xml::Node element) {
   if (isSluchPdf_) {
-    sankSumPdf_ = logic::addCurrency(sankSumPdf_, amount(element));
+    sankSumPdf_ = platform::addCurrency(sankSumPdf_, amount(element));
   } else if (isSluchSmp_) {
-    sankSumSmp_ = logic::addCurrency(sankSumSmp_, amount(element));
+    sankSumSmp_ = platform::addCurrency(sankSumSmp_, amount(element));
   } else {
-    sluchSummS_ = logic::toCurrency(amount(element));
+    sluchSummS_ = amount(element);
   }
 }
 
@@ -214,13 +214,13 @@ void TFlkZorn200::captureServiceNumber(xml::Node element) {
 
 void TFlkZorn200::captureServiceSum(xml::Node element) {
   if (!isSluchPdf_ && !isSluchSmp_) {
-    uslSummV_ = logic::addCurrency(uslSummV_, amount(element));
+    uslSummV_ = platform::addCurrency(uslSummV_, amount(element));
   }
 }
 
 void TFlkZorn200::captureSanctionSum(xml::Node element) {
   if (!isSluchPdf_ && !isSluchSmp_) {
-    sankSumm_ = logic::addCurrency(sankSumm_, amount(element));
+    sankSumm_ = platform::addCurrency(sankSumm_, amount(element));
   }
 }
 
