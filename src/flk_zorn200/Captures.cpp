@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "flk/FlkHelpers.h"
@@ -59,11 +60,11 @@ platform::Currency amount(xml::Node element) {
 
 void TFlkZorn200::captureCurrent(xml::Node element) {
   static constexpr std::array<Capture<TFlkZorn200>, 23> kCaptures = {{
-      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountSum},
-      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountPaid},
-      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountSanction},
+      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"PLAT", "SCHET", &TFlkZorn200::capturePayer},
       {"DISP", "SCHET", &TFlkZorn200::captureDisp},
       {"DSCHET", "SCHET", &TFlkZorn200::captureAccountDate},
@@ -89,11 +90,11 @@ void TFlkZorn200::captureCurrent(xml::Node element) {
 
 void TFlkZorn200::captureLegacy(xml::Node element) {
   static constexpr std::array<Capture<TFlkZorn200>, 24> kCaptures = {{
-      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountSum},
-      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountPaid},
-      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountSanction},
+      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"PLAT", "SCHET", &TFlkZorn200::capturePayer},
       {"DISP", "SCHET", &TFlkZorn200::captureDisp},
       {"DSCHET", "SCHET", &TFlkZorn200::captureAccountDate},
@@ -118,22 +119,22 @@ void TFlkZorn200::captureLegacy(xml::Node element) {
   index.run(*this, element);
 }
 
-void TFlkZorn200::captureAccountSum(xml::Node element) {
-  schetSumm_ = amount(element);
-}
-
-void TFlkZorn200::captureAccountPaid(xml::Node element) {
-  if (reesterFlags_.contains(TReesterFlag::rfFromSMO)) {
-    summaP_ = amount(element);
-  }
-}
-
-void TFlkZorn200::captureAccountSanction(xml::Node element) {
+void TFlkZorn200::captureAccountAmount(xml::Node element) {
+  static constexpr std::array<
+      std::pair<std::string_view, platform::Currency logic::AccountAmounts::*>, 5>
+      kStated = {{
+          {"SUMMAV", &logic::AccountAmounts::summav},
+          {"SUMMAP", &logic::AccountAmounts::summap},
+          {"SANK_MEK", &logic::AccountAmounts::sankMek},
+          {"SANK_MEE", &logic::AccountAmounts::sankMee},
+          {"SANK_EKMP", &logic::AccountAmounts::sankEkmp},
+      }};
   const std::string_view name = element.name();
-  platform::Currency& target = name == "SANK_MEK"   ? summaSank1_
-                               : name == "SANK_MEE" ? summaSank2_
-                                                    : summaSank3_;
-  target = amount(element);
+  for (const auto& [stated, amountOf] : kStated) {
+    if (stated == name) {
+      accountSums_.stated.*amountOf = amount(element);
+    }
+  }
 }
 
 void TFlkZorn200::capturePayer(xml::Node element) {
@@ -177,12 +178,12 @@ void TFlkZorn200::captureCaseNumber(xml::Node element) {
 void TFlkZorn200::captureCaseSum(xml::Node element) {
   totalSum_ = platform::addCurrency(totalSum_, amount(element));
   if (!isSluchPdf_ && !isSluchSmp_) {
-    sluchSummV_ = amount(element);
+    caseSums_.billed = amount(element);
   }
 }
 
 void TFlkZorn200::captureCasePaid(xml::Node element) {
-  sluchSummP_ = amount(element);
+  caseSums_.paid = amount(element);
 }
 
 void TFlkZorn200::captureCaseSanctions(xml::Node element) {
@@ -191,7 +192,7 @@ void TFlkZorn200::captureCaseSanctions(xml::Node element) {
   } else if (isSluchSmp_) {
     sankSumSmp_ = platform::addCurrency(sankSumSmp_, amount(element));
   } else {
-    sluchSummS_ = amount(element);
+    caseSums_.sanctioned = amount(element);
   }
 }
 
@@ -214,13 +215,13 @@ void TFlkZorn200::captureServiceNumber(xml::Node element) {
 
 void TFlkZorn200::captureServiceSum(xml::Node element) {
   if (!isSluchPdf_ && !isSluchSmp_) {
-    uslSummV_ = platform::addCurrency(uslSummV_, amount(element));
+    caseSums_.services = platform::addCurrency(caseSums_.services, amount(element));
   }
 }
 
 void TFlkZorn200::captureSanctionSum(xml::Node element) {
   if (!isSluchPdf_ && !isSluchSmp_) {
-    sankSumm_ = platform::addCurrency(sankSumm_, amount(element));
+    caseSums_.sanctionItems = platform::addCurrency(caseSums_.sanctionItems, amount(element));
   }
 }
 
