@@ -37,18 +37,18 @@ class TNsi {
   // entry's periods.
   void addEntry(std::string key, TNsiRecord entry);
   // Room for that many more entries, so that a book read from a file is not rehashed as it grows.
-  void reserveMore(std::size_t entries) { FValDic_.reserve(FValDic_.size() + entries); }
+  void reserveMore(std::size_t entries) { valDic_.reserve(valDic_.size() + entries); }
 
   bool isHaveVal(std::string_view aVal) const;
   // The entry, or null.
   PNsiRecord GetRec(std::string_view aVal) const;
 
-  const Dictionary& FValDic() const { return FValDic_; }
-  std::size_t size() const { return FValDic_.size(); }
+  const Dictionary& FValDic() const { return valDic_; }
+  std::size_t size() const { return valDic_.size(); }
 
  private:
   std::string name_;
-  Dictionary FValDic_;
+  Dictionary valDic_;
 };
 
 }  // namespace flk::nsi
