@@ -1,39 +1,95 @@
-// Measures the reference loading of start-up: licence tables, memory tables and the book set.
+// Measures the reference loading of start-up: licence tables, memory tables and the book set,
+// beside its floor, parsing every file of the reference folder once into a document.
 //
 //   nsi_startup_bench [PROGRAM_FOLDER]
 //
 // PROGRAM_FOLDER holds the folder nsi. Without it, the generator's full-size reference set is
-// written into a temporary program folder first (when the generator was built).
+// written into a temporary program folder first (when the generator was built). Each phase runs
+// in a process of its own, so that each has its own peak resident memory; times are the best of
+// three runs, as wall-clock and processor seconds (on a busy machine the processor time is the
+// steadier figure), and the loading is given as a ratio to the floor of the same run.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "nsi/BookFileTable.h"
 #include "nsi/ReferenceData.h"
+#include "xml/Xml.h"
 
 namespace {
 
-long peakResidentKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Wall-clock and processor seconds of one phase, the peak resident memory of its process and a
+// count the phase reports.
+struct Cost {
+  double wall = 1e300;
+  double cpu = 1e300;
+  long peakKilobytes = 0;
+  long long count = 0;
+  bool measured = false;
+};
+
+Cost timed(int runs, const std::function<long long()>& work) {
+  Cost best;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
+    best.count = work();
+    best.cpu = std::min(best.cpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
 }
 
-std::filesystem::path generatedProgramFolder() {
+// Runs the phase in a child process: its figures come back through a pipe, its peak memory from
+// the child's resource usage.
+Cost inChild(const std::function<Cost()>& phase) {
+  int channel[2];
+  if (pipe(channel) != 0) {
+    return {};
+  }
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const Cost cost = phase();
+    const ssize_t written = write(channel[1], &cost, sizeof cost);
+    _exit(written == static_cast<ssize_t>(sizeof cost) ? 0 : 1);
+  }
+  close(channel[1]);
+  Cost cost;
+  const bool read = child > 0 && ::read(channel[0], &cost, sizeof cost) == sizeof cost;
+  close(channel[0]);
+  int status = 0;
+  rusage usage{};
+  if (child > 0) {
+    wait4(child, &status, 0, &usage);
+  }
+  cost.measured = read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  cost.peakKilobytes = usage.ru_maxrss;
+  return cost;
+}
+
+fs::path generatedProgramFolder() {
 #ifdef FLKGEN_PATH
-  if (!std::filesystem::exists(FLKGEN_PATH)) {
+  if (!fs::exists(FLKGEN_PATH)) {
     throw std::runtime_error("build the generator first (target flkgen): " FLKGEN_PATH);
   }
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("flk-nsi-bench-" + std::to_string(getpid()));
+  const fs::path folder = fs::temp_directory_path() / ("flk-nsi-bench-" + std::to_string(getpid()));
   const std::string command =
       std::string("\"") + FLKGEN_PATH + "\" nsi \"" + (folder / "nsi").string() + "\" --full";
   if (std::system(command.c_str()) != 0) {
@@ -45,9 +101,9 @@ std::filesystem::path generatedProgramFolder() {
 #endif
 }
 
-std::uintmax_t folderBytes(const std::filesystem::path& folder) {
+std::uintmax_t folderBytes(const fs::path& folder) {
   std::uintmax_t bytes = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.is_regular_file()) {
       bytes += entry.file_size();
     }
@@ -55,21 +111,64 @@ std::uintmax_t folderBytes(const std::filesystem::path& folder) {
   return bytes;
 }
 
+// The whole start-up loading; counts the entries of the books of the book-to-file table, or -1
+// when the loading failed.
+long long loadReferences(const fs::path& program) {
+  flk::nsi::ReferenceData data;
+  flk::nsi::ReferenceLoadUi ui;
+  ui.showMessage = [](std::string_view caption, std::string_view text) {
+    std::cerr << caption << ": " << text << "\n";
+  };
+  if (!data.LoadReferenceData(program, ui)) {
+    return -1;
+  }
+  long long entries = 0;
+  for (const auto& row : flk::nsi::BookFileTable()) {
+    if (const auto* book = data.nsiPak()->book(row.Book)) {
+      entries += static_cast<long long>(book->size());
+    }
+  }
+  return entries;
+}
+
+// The floor: every file of the folder parsed once into a document; counts the parsed files.
+long long parseEveryFile(const fs::path& nsiFolder) {
+  long long parsed = 0;
+  for (const auto& entry : fs::directory_iterator(nsiFolder)) {
+    if (entry.is_regular_file()) {
+      parsed += flk::xml::loadDocument(entry.path()).document ? 1 : 0;
+    }
+  }
+  return parsed;
+}
+
 // The licence query and K008 rebuild run for every registry read, so their cost is printed too.
-void reportLicenceReload(flk::nsi::ReferenceData& data) {
+void reportLicenceReload(const fs::path& program) {
+  flk::nsi::ReferenceData data;
+  if (!data.LoadReferenceData(program, {})) {
+    return;
+  }
   const flk::nsi::MemTable codes = data.database().query("select CODE_MO from K008 limit 1");
   if (codes.rowCount() == 0) {
     return;
   }
   const std::string codeMo = codes.text(0, 0);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   data.ReloadK008(codeMo);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("licences of %s: %zu K008 keys in %.3f s\n", codeMo.c_str(),
               data.nsiPak()->book("K008")->size(), seconds);
   std::printf("derived books: T023 %zu, T024 %zu entries\n", data.nsiPak()->book("T023")->size(),
               data.nsiPak()->book("T024")->size());
+}
+
+void printCost(const char* title, const Cost& cost) {
+  if (!cost.measured) {
+    std::printf("%-34s %s\n", title, "not measured");
+    return;
+  }
+  std::printf("%-34s %8.3f %12.3f %8.1f MB\n", title, cost.wall, cost.cpu,
+              static_cast<double>(cost.peakKilobytes) / 1024.0);
 }
 
 }  // namespace
@@ -77,43 +176,25 @@ void reportLicenceReload(flk::nsi::ReferenceData& data) {
 int main(int argc, char** argv) {
   try {
     const bool generated = argc < 2;
-    const std::filesystem::path program = generated ? generatedProgramFolder() : argv[1];
-    const long baseline = peakResidentKilobytes();
-    const auto start = std::chrono::steady_clock::now();
-    flk::nsi::ReferenceData data;
-    int messages = 0;
-    flk::nsi::ReferenceLoadUi ui;
-    ui.showMessage = [&messages](std::string_view caption, std::string_view text) {
-      ++messages;
-      std::cerr << caption << ": " << text << "\n";
-    };
-    const bool loaded = data.LoadReferenceData(program, ui);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto started = std::chrono::steady_clock::now();
-    std::size_t entries = 0;
-    for (const auto& row : flk::nsi::BookFileTable()) {
-      if (const auto* book = loaded ? data.nsiPak()->book(row.Book) : nullptr) {
-        entries += book->size();
-      }
+    const fs::path program = generated ? generatedProgramFolder() : argv[1];
+    const fs::path nsiFolder = program / "nsi";
+    const Cost loading = inChild([&] { return timed(3, [&] { return loadReferences(program); }); });
+    const Cost floor = inChild([&] { return timed(3, [&] { return parseEveryFile(nsiFolder); }); });
+    reportLicenceReload(program);
+    std::printf("reference folder: %s (%.1f MB of files, %lld parsed)\n", nsiFolder.c_str(),
+                static_cast<double>(folderBytes(nsiFolder)) / 1e6, floor.count);
+    std::printf("book entries: %lld\n", loading.count);
+    std::printf("%-34s %8s %12s %11s\n", "", "wall s", "processor s", "peak");
+    printCost("start-up reference loading:", loading);
+    printCost("floor: parse every file once:", floor);
+    if (loading.measured && floor.measured) {
+      std::printf("%-34s %8.2f %12.2f\n", "loading / floor:", loading.wall / floor.wall,
+                  loading.cpu / floor.cpu);
     }
-    const double countSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (loaded) {
-      reportLicenceReload(data);
-    }
-    std::printf("reference folder: %s (%.1f MB of files)\n", (program / "nsi").string().c_str(),
-                static_cast<double>(folderBytes(program / "nsi")) / 1e6);
-    std::printf("loaded: %s, messages: %d\n", loaded ? "yes" : "no", messages);
-    std::printf("book entries: %zu (counted in %.3f s)\n", entries, countSeconds);
-    std::printf("start-up reference loading: %.3f s\n", seconds);
-    std::printf("peak resident memory: %.1f MB (%.1f MB before loading)\n",
-                static_cast<double>(peakResidentKilobytes()) / 1024.0,
-                static_cast<double>(baseline) / 1024.0);
     if (generated) {
-      std::filesystem::remove_all(program);
+      fs::remove_all(program);
     }
-    return loaded ? 0 : 1;
+    return loading.measured && loading.count >= 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << "nsi_startup_bench: " << error.what() << "\n";
     return 2;

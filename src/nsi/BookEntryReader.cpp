@@ -8,7 +8,7 @@
 
 #include "nsi/BookFileTable.h"
 #include "nsi/ReferenceDate.h"
-#include "nsi/ReferenceFiles.h"
+#include "nsi/ReferenceFolder.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
 #include "xml/Xml.h"
@@ -219,7 +219,9 @@ bool isFederalName(std::string_view name) {
 }
 
 void readDiagnosisForm(TNsi& book, Node root, const EntryRule& rule) {
-  for (const Node entry : xml::containers(xml::nodeByName(root, "entries"))) {
+  const Node entries = xml::nodeByName(root, "entries");
+  book.reserveMore(xml::containerCount(entries));
+  for (const Node entry : xml::containers(entries)) {
     if (xml::textAsInteger(xml::nodeByName(entry, "ACTUAL"), 0) != 0 &&
         !xml::readString(entry, "MKB_CODE").empty()) {
       addEntry(book, entry, rule);
@@ -236,7 +238,9 @@ void readFederalForm(TNsi& book, Node root, std::string_view fileName) {
     }
   }
   const EntryRule* rule = findRule(rules);
-  for (const Node entry : xml::containers(xml::nodeByName(root, "entries"))) {
+  const Node entries = xml::nodeByName(root, "entries");
+  book.reserveMore(xml::containerCount(entries));
+  for (const Node entry : xml::containers(entries)) {
     addEntry(book, entry, *rule);
   }
 }
@@ -247,6 +251,7 @@ bool isHeaderName(std::string_view name) {
 }
 
 void readGeneralForm(TNsi& book, Node root, const EntryRule& rule) {
+  book.reserveMore(xml::containerCount(root));
   for (const Node entry : xml::containers(root)) {
     if (!isHeaderName(entry.name())) {
       addEntry(book, entry, rule);
@@ -257,20 +262,25 @@ void readGeneralForm(TNsi& book, Node root, const EntryRule& rule) {
 }  // namespace
 
 void readBookFile(TNsi& book, const std::filesystem::path& nsiFolder) {
+  ReferenceFolder folder(nsiFolder);
+  readBookFile(book, folder);
+}
+
+void readBookFile(TNsi& book, ReferenceFolder& folder) {
   const std::string_view fileName = bookFileName(book.name());
   if (fileName.empty()) {
     return;
   }
-  const auto path = firstFileMatching(nsiFolder, fileName);
+  const auto path = folder.firstMatching(fileName);
   if (!path) {
     return;
   }
-  const xml::LoadResult loaded = xml::loadDocument(*path);
-  if (!loaded.document) {
+  const auto loaded = folder.take(*path);
+  if (!loaded->document) {
     // A book whose file is there but unreadable must not pass for a book without entries.
-    throw std::runtime_error(path->string() + ": " + loaded.error);
+    throw std::runtime_error(path->string() + ": " + loaded->error);
   }
-  const Node root = xml::rootElement(*loaded.document);
+  const Node root = xml::rootElement(*loaded->document);
   if (root.empty()) {
     throw std::runtime_error(path->string() + ": нет корневого элемента");
   }

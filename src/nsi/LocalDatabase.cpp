@@ -2,18 +2,36 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/DateTime.h"
 
 namespace flk::nsi {
 
+void LocalDatabase::StatementCloser::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
 namespace {
 
-struct StatementCloser {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+// Rows a single insert statement carries: one statement per row costs the engine more than the
+// rows themselves.
+constexpr std::size_t kRowsPerInsert = 64;
+
+// "INSERT INTO table VALUES (?, ?), (?, ?)" for that many fields and rows.
+std::string insertText(const std::string& quoted, std::size_t fields, std::size_t rows) {
+  std::string tuple = "(?";
+  for (std::size_t field = 1; field < fields; ++field) {
+    tuple += ", ?";
+  }
+  tuple += ")";
+  std::string text = "INSERT INTO " + quoted + " VALUES " + tuple;
+  for (std::size_t row = 1; row < rows; ++row) {
+    text += ", " + tuple;
+  }
+  return text;
+}
 
 void nowFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** /*argv*/) {
   sqlite3_result_double(context, platform::now());
@@ -132,12 +150,10 @@ void LocalDatabase::registerTable(const MemTable& table) {
 void LocalDatabase::registerTable(const MemTable& table, std::string_view name) {
   const std::string quoted = quoteIdentifier(name);
   std::string create = "CREATE TABLE " + quoted + " (";
-  std::string insert = "INSERT INTO " + quoted + " VALUES (";
   for (std::size_t field = 0; field < table.fieldCount(); ++field) {
     const FieldDef& def = table.fields()[field];
     create +=
         (field ? ", " : "") + quoteIdentifier(def.name) + " " + std::string(sqlType(def.type));
-    insert += field ? ", ?" : "?";
   }
   if (table.fieldCount() == 0) {
     create += "\"_EMPTY\" TEXT";
@@ -147,33 +163,56 @@ void LocalDatabase::registerTable(const MemTable& table, std::string_view name) 
   if (table.fieldCount() == 0 || table.rowCount() == 0) {
     return;
   }
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-    throw SqlError(sqlite3_errmsg(db_));
-  }
-  const Statement statement(raw);
   execute("BEGIN");
-  for (std::size_t row = 0; row < table.rowCount(); ++row) {
-    for (std::size_t field = 0; field < table.fieldCount(); ++field) {
-      bindValue(raw, static_cast<int>(field) + 1, table.value(row, static_cast<int>(field)));
-    }
-    if (sqlite3_step(raw) != SQLITE_DONE) {
-      const std::string message = sqlite3_errmsg(db_);
-      execute("ROLLBACK");
-      throw SqlError(message);
-    }
-    sqlite3_reset(raw);
+  try {
+    insertRows(table, quoted);
+  } catch (const SqlError&) {
+    execute("ROLLBACK");
+    throw;
   }
   execute("COMMIT");
 }
 
-MemTable LocalDatabase::query(std::string_view sql, const SqlParams& params) const {
+void LocalDatabase::insertRows(const MemTable& table, const std::string& quoted) {
+  const std::size_t fields = table.fieldCount();
+  const auto variables =
+      static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
+  const std::size_t rows = table.rowCount();
+  const std::size_t perStatement =
+      std::min(rows, std::clamp<std::size_t>(variables / fields, 1, kRowsPerInsert));
+  Statement full = prepare(insertText(quoted, fields, perStatement));
+  Statement rest;
+  for (std::size_t first = 0; first < rows; first += perStatement) {
+    const std::size_t count = std::min(perStatement, rows - first);
+    if (count < perStatement) {
+      rest = prepare(insertText(quoted, fields, count));
+    }
+    sqlite3_stmt* statement = count < perStatement ? rest.get() : full.get();
+    int position = 0;
+    for (std::size_t row = first; row < first + count; ++row) {
+      for (std::size_t field = 0; field < fields; ++field) {
+        bindValue(statement, ++position, table.value(row, static_cast<int>(field)));
+      }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+      throw SqlError(sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(statement);
+  }
+}
+
+LocalDatabase::Statement LocalDatabase::prepare(const std::string& sql) const {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
       SQLITE_OK) {
     throw SqlError(sqlite3_errmsg(db_));
   }
-  const Statement statement(raw);
+  return Statement(raw);
+}
+
+MemTable LocalDatabase::query(std::string_view sql, const SqlParams& params) const {
+  const Statement statement = prepare(std::string(sql));
+  sqlite3_stmt* const raw = statement.get();
   for (const auto& [name, value] : params) {
     const std::string marker = name.starts_with(':') ? name : ":" + name;
     const int position = sqlite3_bind_parameter_index(raw, marker.c_str());

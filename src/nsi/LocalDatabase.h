@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "nsi/MemTable.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace flk::nsi {
 
@@ -45,6 +47,15 @@ class LocalDatabase {
   sqlite3* handle() const { return db_; }
 
  private:
+  struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+  Statement prepare(const std::string& sql) const;
+  // Inserts every row of the table into the created table of that quoted name.
+  void insertRows(const MemTable& table, const std::string& quoted);
+
   sqlite3* db_ = nullptr;
 };
 

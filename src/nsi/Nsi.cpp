@@ -47,6 +47,12 @@ TNsi TNsi::Create(const std::string& aName, const std::filesystem::path& nsiFold
   return book;
 }
 
+TNsi TNsi::Create(const std::string& aName, ReferenceFolder& folder) {
+  TNsi book(aName);
+  readBookFile(book, folder);
+  return book;
+}
+
 TNsi TNsi::Create(const std::string& aName, const MemTable& ASource) {
   TNsi book(aName);
   book.valDic_.reserve(ASource.rowCount());

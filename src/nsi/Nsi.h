@@ -12,6 +12,8 @@
 
 namespace flk::nsi {
 
+class ReferenceFolder;
+
 // One reference book: entry key -> entry. Keys compare exactly (case-sensitive, no trimming).
 class TNsi {
  public:
@@ -23,6 +25,8 @@ class TNsi {
   // The book read from the file that the book-to-file table names for it, in the given nsi
   // folder. An unknown name, a book without file, a missing or unreadable file give an empty book.
   static TNsi Create(const std::string& aName, const std::filesystem::path& nsiFolder);
+  // The same over the folder of one loading.
+  static TNsi Create(const std::string& aName, ReferenceFolder& folder);
   // The book built from the rows of a dataset: key "CODEST" (or every field joined by ","),
   // period DATE_BEGIN .. DATE_END.
   static TNsi Create(const std::string& aName, const MemTable& ASource);
@@ -32,6 +36,8 @@ class TNsi {
   // Adds an entry under the merge rule: a new key stores the entry; a known key only gains the
   // entry's periods.
   void addEntry(std::string key, TNsiRecord entry);
+  // Room for that many more entries, so that a book read from a file is not rehashed as it grows.
+  void reserveMore(std::size_t entries) { valDic_.reserve(valDic_.size() + entries); }
 
   bool isHaveVal(std::string_view aVal) const;
   // The entry, or null.

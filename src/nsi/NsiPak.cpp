@@ -3,6 +3,7 @@
 #include "nsi/BookFileTable.h"
 #include "nsi/DerivedBooks.h"
 #include "nsi/LocalDatabase.h"
+#include "nsi/ReferenceFolder.h"
 #include "nsi/RegionalBooks.h"
 
 namespace flk::nsi {
@@ -42,9 +43,20 @@ bool isDateCheckedBook(std::string_view name) {
 
 TNsiPak::TNsiPak() : dateCheck_(platform::now()) {}
 
-TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
+TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet,
                  const std::filesystem::path& nsiFolder, const LocalDatabase& database)
     : onLoadCallback_(std::move(aCallbackLoad)), dateCheck_(platform::now()) {
+  ReferenceFolder folder(nsiFolder);
+  build(aNsiSet, folder, database);
+}
+
+TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet, ReferenceFolder& folder,
+                 const LocalDatabase& database)
+    : onLoadCallback_(std::move(aCallbackLoad)), dateCheck_(platform::now()) {
+  build(aNsiSet, folder, database);
+}
+
+void TNsiPak::build(TNsiSet /*aNsiSet*/, ReferenceFolder& folder, const LocalDatabase& database) {
   setBook(derivedBook("T023", queryT023, database));
   setBook(derivedBook("T024", queryT024, database));
   const auto books = BookFileTable();
@@ -55,9 +67,9 @@ TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
     if (onLoadCallback_) {
       onLoadCallback_(*this, std::string(row.Book), running, total);
     }
-    setBook(TNsi::Create(std::string(row.Book), nsiFolder));
+    setBook(TNsi::Create(std::string(row.Book), folder));
   }
-  for (TNsi& book : loadRegionalBooks(nsiFolder)) {
+  for (TNsi& book : loadRegionalBooks(folder)) {
     setBook(std::move(book));
   }
   if (onLoadCallback_) {

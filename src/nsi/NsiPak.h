@@ -14,6 +14,7 @@ namespace flk::nsi {
 
 class LocalDatabase;
 class TNsiPak;
+class ReferenceFolder;
 
 // The one error of a membership query: "НСИ <name> не инициирована".
 class NsiNotInitialised : public std::runtime_error {
@@ -39,6 +40,9 @@ class TNsiPak {
   // the book-to-file table from the nsi folder.
   TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet, const std::filesystem::path& nsiFolder,
           const LocalDatabase& database);
+  // The same over the folder of one loading, which hands a book the file a memory table parsed.
+  TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet aNsiSet, ReferenceFolder& folder,
+          const LocalDatabase& database);
 
   // Membership, with the validity test on DateCheck for date-checked books. Throws
   // NsiNotInitialised when the set holds no book of that name.
@@ -62,6 +66,8 @@ class TNsiPak {
   void SetOnLoadCallback(TCallbLoadNsi value) { onLoadCallback_ = std::move(value); }
 
  private:
+  void build(TNsiSet aNsiSet, ReferenceFolder& folder, const LocalDatabase& database);
+
   std::unordered_map<std::string, TNsi, TextHash, std::equal_to<>> books_;
   TCallbLoadNsi onLoadCallback_;
   platform::DateTime dateCheck_;

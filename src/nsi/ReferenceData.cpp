@@ -1,11 +1,12 @@
 #include "nsi/ReferenceData.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "nsi/BookFileTable.h"
 #include "nsi/LicenceReference.h"
-#include "nsi/ReferenceFiles.h"
+#include "nsi/ReferenceFolder.h"
 
 namespace flk::nsi {
 
@@ -62,6 +63,7 @@ ReferenceData::~ReferenceData() = default;
 bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder,
                                       const ReferenceLoadUi& ui) {
   const std::filesystem::path nsiFolder = programFolder / "nsi";
+  std::optional<ReferenceFolder> folder;
   int position = 0;
   const auto advance = [&](std::string_view label) {
     if (ui.progress) {
@@ -72,6 +74,7 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
     if (!std::filesystem::is_directory(nsiFolder)) {
       throw MissingFolder();
     }
+    folder.emplace(nsiFolder);
     if (ui.progress) {
       ui.progress("K008/V003", position, kProgressMaximum);
     }
@@ -79,7 +82,7 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
     registerLicenceTables(database_, licences);
     for (const MemTableSource& source : kMemTables) {
       advance(shortName(source.name));
-      LoadMemTableFromXml(nsiFolder, source.name, source.mask, ui.showMessage);
+      loadMemTable(*folder, source.name, source.mask, ui.showMessage);
     }
   } catch (const std::exception& failure) {
     if (ui.showMessage) {
@@ -93,15 +96,14 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
     return false;
   }
   try {
-    loadBookTables(nsiFolder, ui.showMessage);
+    loadBookTables(*folder, ui.showMessage);
     TCallbLoadNsi callback;
     if (ui.progress) {
       callback = [progress = ui.progress](const TNsiPak&, const std::string& text, int at, int of) {
         progress(text, at, of);
       };
     }
-    nsiPak_ =
-        std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, nsiFolder, database_);
+    nsiPak_ = std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, *folder, database_);
   } catch (const std::exception& failure) {
     // A book file that is there but unreadable would pass for a book without entries.
     if (ui.showMessage) {
@@ -117,26 +119,31 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
 void ReferenceData::LoadMemTableFromXml(const std::filesystem::path& nsiFolder,
                                         std::string_view name, std::string_view mask,
                                         const ShowMessage& showMessage) {
+  ReferenceFolder folder(nsiFolder);
+  loadMemTable(folder, name, mask, showMessage);
+}
+
+void ReferenceData::loadMemTable(ReferenceFolder& folder, std::string_view name,
+                                 std::string_view mask, const ShowMessage& showMessage) {
   MemTable table{std::string(name)};
   if (name == "tblF003") {
-    LoadTableF003FromXML(table, nsiFolder, mask);
+    LoadTableF003FromXML(table, folder, mask);
   } else if (name == "tblM001") {
-    LoadTableM001FromXML(table, nsiFolder, mask);
+    LoadTableM001FromXML(table, folder, mask);
   } else {
-    LoadTableFromXML(table, nsiFolder, mask, showMessage);
+    LoadTableFromXML(table, folder, mask, showMessage);
   }
   addTable(std::move(table));
 }
 
-void ReferenceData::loadBookTables(const std::filesystem::path& nsiFolder,
-                                   const ShowMessage& showMessage) {
+void ReferenceData::loadBookTables(ReferenceFolder& folder, const ShowMessage& showMessage) {
   for (const MemTableSource& source : kBookTables) {
     const std::string_view mask = bookTableMask(source);
-    if (mask.empty() || !firstFileMatching(nsiFolder, mask)) {
+    if (mask.empty() || !folder.firstMatching(mask)) {
       continue;
     }
     MemTable table{std::string(source.name)};
-    LoadTableFromXML(table, nsiFolder, mask, showMessage);
+    LoadTableFromXML(table, folder, mask, showMessage);
     addTable(std::move(table));
   }
 }

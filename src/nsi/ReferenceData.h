@@ -15,6 +15,8 @@
 
 namespace flk::nsi {
 
+class ReferenceFolder;
+
 // What the loading shows: message boxes, and in window mode a progress label with its bar.
 struct ReferenceLoadUi {
   ShowMessage showMessage;
@@ -65,7 +67,9 @@ class ReferenceData {
   const LocalDatabase& database() const { return database_; }
 
  private:
-  void loadBookTables(const std::filesystem::path& nsiFolder, const ShowMessage& showMessage);
+  void loadMemTable(ReferenceFolder& folder, std::string_view name, std::string_view mask,
+                    const ShowMessage& showMessage);
+  void loadBookTables(ReferenceFolder& folder, const ShowMessage& showMessage);
   // The check lists are optional: a missing file changes nothing, an unreadable one is reported.
   void loadCheckLists(const std::filesystem::path& nsiFolder, const ShowMessage& showMessage);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nsi/ReferenceFiles.h"
+#include "nsi/ReferenceFolder.h"
 #include "platform/TextEncoding.h"
 #include "xml/Xml.h"
 
@@ -56,16 +56,17 @@ std::string headerVersion(Node root) {
   return xml::text(childIgnoringCase(header, "VERSION"));
 }
 
-xml::LoadResult openFile(const std::filesystem::path& path) {
-  xml::LoadResult loaded = xml::loadDocument(path);
-  if (!loaded.document) {
-    throw std::runtime_error(path.string() + ": " + loaded.error);
+std::shared_ptr<const xml::LoadResult> openFile(ReferenceFolder& folder,
+                                                const std::filesystem::path& path) {
+  auto loaded = folder.share(path);
+  if (!loaded->document) {
+    throw std::runtime_error(path.string() + ": " + loaded->error);
   }
   return loaded;
 }
 
-std::filesystem::path requireFile(const std::filesystem::path& nsiFolder, std::string_view mask) {
-  auto path = firstFileMatching(nsiFolder, mask);
+std::filesystem::path requireFile(const ReferenceFolder& folder, std::string_view mask) {
+  auto path = folder.firstMatching(mask);
   if (!path) {
     throw std::runtime_error("no file " + std::string(mask));
   }
@@ -165,15 +166,34 @@ std::string unsupportedVersionText(std::string_view version, const std::filesyst
 
 void LoadTableFromXML(MemTable& table, const std::filesystem::path& nsiFolder,
                       std::string_view mask, const ShowMessage& showMessage) {
-  const auto path = firstFileMatching(nsiFolder, mask);
+  ReferenceFolder folder(nsiFolder);
+  LoadTableFromXML(table, folder, mask, showMessage);
+}
+
+void LoadTableF003FromXML(MemTable& table, const std::filesystem::path& nsiFolder,
+                          std::string_view mask) {
+  ReferenceFolder folder(nsiFolder);
+  LoadTableF003FromXML(table, folder, mask);
+}
+
+void LoadTableM001FromXML(MemTable& table, const std::filesystem::path& nsiFolder,
+                          std::string_view mask) {
+  ReferenceFolder folder(nsiFolder);
+  LoadTableM001FromXML(table, folder, mask);
+}
+
+void LoadTableFromXML(MemTable& table, ReferenceFolder& folder, std::string_view mask,
+                      const ShowMessage& showMessage) {
+  const auto path = folder.firstMatching(mask);
   if (!path) {
     if (showMessage) {
-      showMessage("Ошибка", "Не найден файл по маске:" + folderText(nsiFolder) + std::string(mask));
+      showMessage("Ошибка",
+                  "Не найден файл по маске:" + folderText(folder.path()) + std::string(mask));
     }
     return;
   }
-  const xml::LoadResult loaded = openFile(*path);
-  const Node root = xml::rootElement(*loaded.document);
+  const auto loaded = openFile(folder, *path);
+  const Node root = xml::rootElement(*loaded->document);
   const std::string version = headerVersion(root);
   switch (layoutOf(version)) {
     case Layout::Attributes:
@@ -191,14 +211,13 @@ void LoadTableFromXML(MemTable& table, const std::filesystem::path& nsiFolder,
   }
 }
 
-void LoadTableF003FromXML(MemTable& table, const std::filesystem::path& nsiFolder,
-                          std::string_view mask) {
-  const xml::LoadResult loaded = openFile(requireFile(nsiFolder, mask));
+void LoadTableF003FromXML(MemTable& table, ReferenceFolder& folder, std::string_view mask) {
+  const auto loaded = openFile(folder, requireFile(folder, mask));
   table.addField("MCOD", FieldType::Text, 30);
   table.addField("ID_PODR", FieldType::Text, 30);
   table.addField("NAM_MOP", FieldType::Text, 512);
   table.addField("DATE_E", FieldType::Text, 512);
-  for (const Node organisation : xml::containers(xml::rootElement(*loaded.document))) {
+  for (const Node organisation : xml::containers(xml::rootElement(*loaded->document))) {
     const std::string_view code = organisation.attribute("MCOD").value();
     // Only the organisations of the served region.
     if (!code.starts_with("09")) {
@@ -216,11 +235,10 @@ void LoadTableF003FromXML(MemTable& table, const std::filesystem::path& nsiFolde
   }
 }
 
-void LoadTableM001FromXML(MemTable& table, const std::filesystem::path& nsiFolder,
-                          std::string_view mask) {
-  const xml::LoadResult loaded = openFile(requireFile(nsiFolder, mask));
+void LoadTableM001FromXML(MemTable& table, ReferenceFolder& folder, std::string_view mask) {
+  const auto loaded = openFile(folder, requireFile(folder, mask));
   table.addField("ID", FieldType::Text, 15);
-  for (const Node first : xml::containers(xml::rootElement(*loaded.document))) {
+  for (const Node first : xml::containers(xml::rootElement(*loaded->document))) {
     const Node firstItem = xml::nodeByName(first, "item");
     for (const Node second : xml::containers(firstItem)) {
       const Node secondItem = xml::nodeByName(second, "item1");

@@ -8,6 +8,8 @@
 
 namespace flk::nsi {
 
+class ReferenceFolder;
+
 // A message box of the loading: caption and text.
 using ShowMessage = std::function<void(std::string_view caption, std::string_view text)>;
 
@@ -27,5 +29,12 @@ void LoadTableF003FromXML(MemTable& table, const std::filesystem::path& nsiFolde
 // The three-level diagnosis tree (tblM001). Throws std::runtime_error like the above.
 void LoadTableM001FromXML(MemTable& table, const std::filesystem::path& nsiFolder,
                           std::string_view mask);
+
+// The same three forms over the folder of one loading, which shares a parsed file with the book
+// that reads it too.
+void LoadTableFromXML(MemTable& table, ReferenceFolder& folder, std::string_view mask,
+                      const ShowMessage& showMessage);
+void LoadTableF003FromXML(MemTable& table, ReferenceFolder& folder, std::string_view mask);
+void LoadTableM001FromXML(MemTable& table, ReferenceFolder& folder, std::string_view mask);
 
 }  // namespace flk::nsi

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "nsi/MemTable.h"
-#include "nsi/ReferenceFiles.h"
+#include "nsi/ReferenceFolder.h"
 #include "nsi/ReferenceTableLoader.h"
 #include "platform/TextEncoding.h"
 
@@ -61,14 +61,19 @@ TNsi bookOf(std::string_view name, const MemTable& table) {
 }  // namespace
 
 std::vector<TNsi> loadRegionalBooks(const std::filesystem::path& nsiFolder) {
+  ReferenceFolder folder(nsiFolder);
+  return loadRegionalBooks(folder);
+}
+
+std::vector<TNsi> loadRegionalBooks(ReferenceFolder& folder) {
   std::vector<TNsi> books;
   for (const std::string_view name : kRegionalBooks) {
     const std::string mask = std::string(name) + "*.xml";
-    if (!firstFileMatching(nsiFolder, mask)) {
+    if (!folder.firstMatching(mask)) {
       continue;
     }
     MemTable table{std::string(name)};
-    LoadTableFromXML(table, nsiFolder, mask, {});
+    LoadTableFromXML(table, folder, mask, {});
     books.push_back(bookOf(name, table));
   }
   return books;

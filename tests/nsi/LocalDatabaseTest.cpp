@@ -54,6 +54,32 @@ TEST(LocalDatabase, RegisteringAgainReplacesTheTable) {
   EXPECT_EQ(database.query("select * from tblM001").rowCount(), 0u);
 }
 
+// Rows go in by statements of many rows: a table longer than several statements, with a shorter
+// last one, arrives whole and in order, nulls and types kept.
+TEST(LocalDatabase, EveryRowArrivesInOrder) {
+  for (const std::size_t count : {1u, 64u, 65u, 200u}) {
+    MemTable table("rows");
+    table.addField("N", FieldType::Integer);
+    table.addField("CODE", FieldType::Text, 10);
+    table.addField("DAY", FieldType::Date);
+    for (std::size_t row = 0; row < count; ++row) {
+      table.insertRow({static_cast<long long>(row),
+                       row % 3 == 0 ? Value{} : Value{"c" + std::to_string(row)},
+                       platform::encodeDate(2020, 1, 1) + static_cast<double>(row)});
+    }
+    LocalDatabase database;
+    database.registerTable(table);
+    const MemTable back = database.query("select N, CODE, DAY from rows order by rowid");
+    ASSERT_EQ(back.rowCount(), count);
+    for (std::size_t row = 0; row < count; ++row) {
+      EXPECT_EQ(back.integer(row, 0), static_cast<long long>(row));
+      EXPECT_EQ(back.isNull(row, 1), row % 3 == 0);
+      EXPECT_EQ(back.text(row, 1), row % 3 == 0 ? "" : "c" + std::to_string(row));
+      EXPECT_EQ(back.dateTime(row, 2), platform::encodeDate(2020, 1, 1) + static_cast<double>(row));
+    }
+  }
+}
+
 TEST(LocalDatabase, ErrorsCarryTheEngineMessage) {
   LocalDatabase database;
   EXPECT_THROW(database.query("select * from missing"), SqlError);
