@@ -75,7 +75,7 @@ CaseChildren caseChildren(xml::Node sl) {
       continue;
     }
     if (const CaseField* field = kFields.find(child.name()); field && !(found.**field)) {
-      found.**field = child;
+      found.** field = child;
     }
   }
   return found;
