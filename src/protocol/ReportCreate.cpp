@@ -4,10 +4,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/WholeRead.h"
 #include "platform/FileSearch.h"
 #include "platform/TextEncoding.h"
 #include "protocol/PrintedProtocolPdf.h"
 #include "protocol/WriteFailure.h"
+#include "xml/RecordFile.h"
 
 namespace flk::protocol {
 namespace {
@@ -54,21 +56,30 @@ ReportResult ReportCreate(const fs::path& filename, const fs::path& workFolder,
     result.error = "Не найден файл реестра " + archiveName + ".XML";
     return result;
   }
-  const auto registry = xml::loadDocument(*registryPath);
+  const auto write = [&](const xml::Document& registry) {
+    try {
+      const auto values = reportVariables(registry, archiveName, numSluch, sources, today);
+      writeFile(filename, printedProtocolPdf(values));
+    } catch (const std::exception& error) {
+      result.error = error.what();
+      return result;
+    }
+    result.ok = true;
+    result.path = filename;
+    return result;
+  };
+  // The protocol needs only the account, which a registry of the plain shape keeps in its head:
+  // the records are not read into memory.
+  xml::RecordFile records;
+  if (records.open(*registryPath, "ZAP")) {
+    return write(records.head());
+  }
+  const auto registry = base::loadWhole(*registryPath, base::kMaxWholeReadBytes);
   if (!registry.document) {
     result.error = registryPath->filename().string() + ": " + registry.error;
     return result;
   }
-  try {
-    const auto values = reportVariables(*registry.document, archiveName, numSluch, sources, today);
-    writeFile(filename, printedProtocolPdf(values));
-  } catch (const std::exception& error) {
-    result.error = error.what();
-    return result;
-  }
-  result.ok = true;
-  result.path = filename;
-  return result;
+  return write(*registry.document);
 }
 
 ReportResult ReportCreate(base::RunContext& session, const fs::path& filename,
