@@ -2,12 +2,14 @@
 
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/FileSearch.h"
 #include "platform/TextEncoding.h"
 #include "protocol/PrintedProtocolPdf.h"
 #include "protocol/WriteFailure.h"
+#include "xml/RecordFile.h"
 
 namespace flk::protocol {
 namespace {
@@ -25,6 +27,24 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   if (!out) {
     throw std::runtime_error(writeFailureText(path));
   }
+}
+
+// The protocol reads only the registry's head: a file of the plain shape gives it without its
+// records, so a large registry is not held whole in memory for it.
+void reportFromRegistry(const fs::path& registryPath,
+                        const std::function<void(const xml::Document&)>& report,
+                        std::string& error) {
+  xml::RecordFile records;
+  if (records.open(registryPath, "ZAP")) {
+    report(records.head());
+    return;
+  }
+  const auto registry = xml::loadDocument(registryPath);
+  if (!registry.document) {
+    error = registryPath.filename().string() + ": " + registry.error;
+    return;
+  }
+  report(*registry.document);
 }
 
 }  // namespace
@@ -54,16 +74,18 @@ ReportResult ReportCreate(const fs::path& filename, const fs::path& workFolder,
     result.error = "Не найден файл реестра " + archiveName + ".XML";
     return result;
   }
-  const auto registry = xml::loadDocument(*registryPath);
-  if (!registry.document) {
-    result.error = registryPath->filename().string() + ": " + registry.error;
-    return result;
-  }
   try {
-    const auto values = reportVariables(*registry.document, archiveName, numSluch, sources, today);
-    writeFile(filename, printedProtocolPdf(values));
+    reportFromRegistry(
+        *registryPath,
+        [&](const xml::Document& registry) {
+          const auto values = reportVariables(registry, archiveName, numSluch, sources, today);
+          writeFile(filename, printedProtocolPdf(values));
+        },
+        result.error);
   } catch (const std::exception& error) {
     result.error = error.what();
+  }
+  if (!result.error.empty()) {
     return result;
   }
   result.ok = true;
