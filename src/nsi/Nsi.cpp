@@ -49,7 +49,7 @@ TNsi TNsi::Create(const std::string& aName, const std::filesystem::path& nsiFold
 
 TNsi TNsi::Create(const std::string& aName, const MemTable& ASource) {
   TNsi book(aName);
-  book.FValDic_.reserve(ASource.rowCount());
+  book.valDic_.reserve(ASource.rowCount());
   for (std::size_t row = 0; row < ASource.rowCount(); ++row) {
     TNsiRecord entry;
     AddPeriod(entry, datasetDate(ASource, row, "DATE_END"),
@@ -60,7 +60,7 @@ TNsi TNsi::Create(const std::string& aName, const MemTable& ASource) {
 }
 
 void TNsi::addEntry(std::string key, TNsiRecord entry) {
-  const auto [stored, inserted] = FValDic_.try_emplace(std::move(key), std::move(entry));
+  const auto [stored, inserted] = valDic_.try_emplace(std::move(key), std::move(entry));
   if (inserted) {
     return;
   }
@@ -70,12 +70,12 @@ void TNsi::addEntry(std::string key, TNsiRecord entry) {
 }
 
 bool TNsi::isHaveVal(std::string_view aVal) const {
-  return FValDic_.contains(aVal);
+  return valDic_.contains(aVal);
 }
 
 PNsiRecord TNsi::GetRec(std::string_view aVal) const {
-  const auto found = FValDic_.find(aVal);
-  return found == FValDic_.end() ? nullptr : &found->second;
+  const auto found = valDic_.find(aVal);
+  return found == valDic_.end() ? nullptr : &found->second;
 }
 
 }  // namespace flk::nsi

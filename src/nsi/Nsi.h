@@ -37,12 +37,12 @@ class TNsi {
   // The entry, or null.
   PNsiRecord GetRec(std::string_view aVal) const;
 
-  const Dictionary& FValDic() const { return FValDic_; }
-  std::size_t size() const { return FValDic_.size(); }
+  const Dictionary& FValDic() const { return valDic_; }
+  std::size_t size() const { return valDic_.size(); }
 
  private:
   std::string name_;
-  Dictionary FValDic_;
+  Dictionary valDic_;
 };
 
 }  // namespace flk::nsi

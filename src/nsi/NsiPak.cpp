@@ -40,11 +40,11 @@ bool isDateCheckedBook(std::string_view name) {
          isNumberedBook(name, 'V', 1, 27) || isNumberedBook(name, 'N', 1, 21);
 }
 
-TNsiPak::TNsiPak() : FDateCheck(platform::now()) {}
+TNsiPak::TNsiPak() : dateCheck_(platform::now()) {}
 
 TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
                  const std::filesystem::path& nsiFolder, const LocalDatabase& database)
-    : FOnLoadCallback(std::move(aCallbackLoad)), FDateCheck(platform::now()) {
+    : onLoadCallback_(std::move(aCallbackLoad)), dateCheck_(platform::now()) {
   setBook(derivedBook("T023", queryT023, database));
   setBook(derivedBook("T024", queryT024, database));
   const auto books = BookFileTable();
@@ -52,21 +52,21 @@ TNsiPak::TNsiPak(TCallbLoadNsi aCallbackLoad, TNsiSet /*aNsiSet*/,
   int running = 0;
   for (const BookFileRow& row : books) {
     ++running;
-    if (FOnLoadCallback) {
-      FOnLoadCallback(*this, std::string(row.Book), running, total);
+    if (onLoadCallback_) {
+      onLoadCallback_(*this, std::string(row.Book), running, total);
     }
     setBook(TNsi::Create(std::string(row.Book), nsiFolder));
   }
   for (TNsi& book : loadRegionalBooks(nsiFolder)) {
     setBook(std::move(book));
   }
-  if (FOnLoadCallback) {
-    FOnLoadCallback(*this, std::string(), 0, 30);
+  if (onLoadCallback_) {
+    onLoadCallback_(*this, std::string(), 0, 30);
   }
 }
 
 bool TNsiPak::isCodeInNsi(std::string_view aNSI, std::string_view Val) const {
-  return isCodeInNsi(aNSI, Val, FDateCheck);
+  return isCodeInNsi(aNSI, Val, dateCheck_);
 }
 
 bool TNsiPak::isCodeInNsi(std::string_view aNSI, std::string_view Val,
@@ -88,18 +88,18 @@ PNsiRecord TNsiPak::GetNSIRec(std::string_view aNSI, std::string_view Val) const
 }
 
 void TNsiPak::ReloadK008(const MemTable& AK008) {
-  F_Coll_NSI.erase(std::string("K008"));
+  books_.erase(std::string("K008"));
   setBook(TNsi::Create("K008", AK008));
 }
 
 const TNsi* TNsiPak::book(std::string_view name) const {
-  const auto found = F_Coll_NSI.find(name);
-  return found == F_Coll_NSI.end() ? nullptr : &found->second;
+  const auto found = books_.find(name);
+  return found == books_.end() ? nullptr : &found->second;
 }
 
 void TNsiPak::setBook(TNsi book) {
   std::string name = book.name();
-  F_Coll_NSI.insert_or_assign(std::move(name), std::move(book));
+  books_.insert_or_assign(std::move(name), std::move(book));
 }
 
 }  // namespace flk::nsi

@@ -54,17 +54,17 @@ class TNsiPak {
   const TNsi* book(std::string_view name) const;
   // Stores a book under its name, replacing one of the same name.
   void setBook(TNsi book);
-  std::size_t bookCount() const { return F_Coll_NSI.size(); }
+  std::size_t bookCount() const { return books_.size(); }
 
-  platform::DateTime DateCheck() const { return FDateCheck; }
-  void SetDateCheck(platform::DateTime value) { FDateCheck = value; }
-  const TCallbLoadNsi& OnLoadCallback() const { return FOnLoadCallback; }
-  void SetOnLoadCallback(TCallbLoadNsi value) { FOnLoadCallback = std::move(value); }
+  platform::DateTime DateCheck() const { return dateCheck_; }
+  void SetDateCheck(platform::DateTime value) { dateCheck_ = value; }
+  const TCallbLoadNsi& OnLoadCallback() const { return onLoadCallback_; }
+  void SetOnLoadCallback(TCallbLoadNsi value) { onLoadCallback_ = std::move(value); }
 
  private:
-  std::unordered_map<std::string, TNsi, TextHash, std::equal_to<>> F_Coll_NSI;
-  TCallbLoadNsi FOnLoadCallback;
-  platform::DateTime FDateCheck;
+  std::unordered_map<std::string, TNsi, TextHash, std::equal_to<>> books_;
+  TCallbLoadNsi onLoadCallback_;
+  platform::DateTime dateCheck_;
 };
 
 }  // namespace flk::nsi

@@ -187,7 +187,7 @@ bool unpackArchive(const std::filesystem::path& archivePath, const std::filesyst
 }
 
 TWaitThread::TWaitThread(std::filesystem::path folder, std::filesystem::path archive)
-    : FPath(std::move(folder)), Ffilename(std::move(archive)) {}
+    : folder_(std::move(folder)), archive_(std::move(archive)) {}
 
 TWaitThread::~TWaitThread() {
   if (thread_.joinable()) {
@@ -199,12 +199,12 @@ void TWaitThread::start() {
   thread_ = std::thread([this] {
     bool ok = false;
     try {
-      ok = unpackArchive(Ffilename, FPath, error_);
+      ok = unpackArchive(archive_, folder_, error_);
     } catch (const std::exception& failure) {
       error_.text = failure.what();
     }
-    FIsOK.store(ok, std::memory_order_relaxed);
-    FIsComplete.store(true, std::memory_order_release);
+    ok_.store(ok, std::memory_order_relaxed);
+    complete_.store(true, std::memory_order_release);
   });
 }
 

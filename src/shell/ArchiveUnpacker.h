@@ -43,16 +43,16 @@ class TWaitThread {
   TWaitThread& operator=(const TWaitThread&) = delete;
 
   void start();
-  // FIsOK is written before FIsComplete, so it is final once complete() is seen true.
-  bool complete() const { return FIsComplete.load(std::memory_order_acquire); }
-  bool ok() const { return FIsOK.load(std::memory_order_relaxed); }
+  // ok_ is written before complete_, so it is final once complete() is seen true.
+  bool complete() const { return complete_.load(std::memory_order_acquire); }
+  bool ok() const { return ok_.load(std::memory_order_relaxed); }
   const UnpackError& error() const { return error_; }
 
  private:
-  std::filesystem::path FPath;
-  std::filesystem::path Ffilename;
-  std::atomic<bool> FIsComplete{false};
-  std::atomic<bool> FIsOK{false};
+  std::filesystem::path folder_;
+  std::filesystem::path archive_;
+  std::atomic<bool> complete_{false};
+  std::atomic<bool> ok_{false};
   UnpackError error_;
   std::thread thread_;
 };
