@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 
+#include "base/WholeRead.h"
 #include "platform/FileSearch.h"
 #include "platform/TextEncoding.h"
 #include "protocol/PrintedProtocolPdf.h"
@@ -27,24 +27,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   if (!out) {
     throw std::runtime_error(writeFailureText(path));
   }
-}
-
-// The protocol reads only the registry's head: a file of the plain shape gives it without its
-// records, so a large registry is not held whole in memory for it.
-void reportFromRegistry(const fs::path& registryPath,
-                        const std::function<void(const xml::Document&)>& report,
-                        std::string& error) {
-  xml::RecordFile records;
-  if (records.open(registryPath, "ZAP")) {
-    report(records.head());
-    return;
-  }
-  const auto registry = xml::loadDocument(registryPath);
-  if (!registry.document) {
-    error = registryPath.filename().string() + ": " + registry.error;
-    return;
-  }
-  report(*registry.document);
 }
 
 }  // namespace
@@ -74,23 +56,30 @@ ReportResult ReportCreate(const fs::path& filename, const fs::path& workFolder,
     result.error = "Не найден файл реестра " + archiveName + ".XML";
     return result;
   }
-  try {
-    reportFromRegistry(
-        *registryPath,
-        [&](const xml::Document& registry) {
-          const auto values = reportVariables(registry, archiveName, numSluch, sources, today);
-          writeFile(filename, printedProtocolPdf(values));
-        },
-        result.error);
-  } catch (const std::exception& error) {
-    result.error = error.what();
+  const auto write = [&](const xml::Document& registry) {
+    try {
+      const auto values = reportVariables(registry, archiveName, numSluch, sources, today);
+      writeFile(filename, printedProtocolPdf(values));
+    } catch (const std::exception& error) {
+      result.error = error.what();
+      return result;
+    }
+    result.ok = true;
+    result.path = filename;
+    return result;
+  };
+  // The protocol needs only the account, which a registry of the plain shape keeps in its head:
+  // the records are not read into memory.
+  xml::RecordFile records;
+  if (records.open(*registryPath, "ZAP")) {
+    return write(records.head());
   }
-  if (!result.error.empty()) {
+  const auto registry = base::loadWhole(*registryPath, base::kMaxWholeReadBytes);
+  if (!registry.document) {
+    result.error = registryPath->filename().string() + ": " + registry.error;
     return result;
   }
-  result.ok = true;
-  result.path = filename;
-  return result;
+  return write(*registry.document);
 }
 
 ReportResult ReportCreate(base::RunContext& session, const fs::path& filename,

@@ -51,15 +51,11 @@ struct Entry {
   std::string target;
 };
 
-// Decides which entries to extract; false (with the reason) when the archive must be refused.
-std::string tooLargeDetail(const std::string& name, std::uintmax_t limit) {
-  return "файл " + name + " в распакованном виде больше " + std::to_string(limit) + " байт";
-}
-
 std::string tooLargeTotalDetail(std::uintmax_t limit) {
   return "архив в распакованном виде больше " + std::to_string(limit) + " байт";
 }
 
+// Decides which entries to extract; false (with the reason) when the archive must be refused.
 bool planEntries(zip_t* archive, const UnpackLimits& limits, std::vector<Entry>& entries,
                  UnpackError& error) {
   std::uintmax_t total = 0;
@@ -90,11 +86,6 @@ bool planEntries(zip_t* archive, const UnpackLimits& limits, std::vector<Entry>&
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
-      if (stat.size > limits.entry) {
-        error.text = "entry " + target + " unpacks to more than the allowed size";
-        error.detail = tooLargeDetail(target, limits.entry);
-        return false;
-      }
       total += stat.size;
     }
     if (total > limits.total) {
@@ -120,7 +111,6 @@ bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::pat
     error.workFolder = true;
     return false;
   }
-  std::uintmax_t entryWritten = 0;
   std::array<char, 1 << 16> buffer;
   for (;;) {
     const zip_int64_t read = zip_fread(source.get(), buffer.data(), buffer.size());
@@ -133,12 +123,6 @@ bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::pat
     }
     // Sizes in the archive's directory may lie; count what really comes out.
     written += static_cast<std::uintmax_t>(read);
-    entryWritten += static_cast<std::uintmax_t>(read);
-    if (entryWritten > limits.entry) {
-      error.text = "entry " + entry.target + " unpacks to more than the allowed size";
-      error.detail = tooLargeDetail(entry.target, limits.entry);
-      return false;
-    }
     if (written > limits.total) {
       error.text = "archive unpacks to more than the allowed size";
       error.detail = tooLargeTotalDetail(limits.total);

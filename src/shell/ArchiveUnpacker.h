@@ -9,10 +9,9 @@
 namespace flk::shell {
 
 // Most bytes a registry archive may unpack to; larger archives are refused as broken or hostile.
+// One file may take all of it: the run reads registry files record by record and bounds the files
+// it reads whole itself.
 inline constexpr std::uintmax_t kMaxUnpackedBytes = 4ULL * 1024 * 1024 * 1024;
-// Most bytes one file of the archive may unpack to: a registry file is read whole into memory, so
-// a small archive must not swell into a file that exhausts it.
-inline constexpr std::uintmax_t kMaxEntryBytes = 1ULL * 1024 * 1024 * 1024;
 
 struct UnpackError {
   std::string text;  // the technical reason, for the log
@@ -24,13 +23,12 @@ struct UnpackError {
 
 struct UnpackLimits {
   std::uintmax_t total = kMaxUnpackedBytes;
-  std::uintmax_t entry = kMaxEntryBytes;
 };
 
 // Extracts every file entry of a zip archive by its plain file name into the folder. Refuses the
 // whole archive (and removes what it wrote) when an entry has an absolute name or climbs out with
-// "..", when two entries have the same plain name, when one entry or all of them unpack to more
-// than the limits, or when the work folder cannot take the files. The reason goes to `error`.
+// "..", when two entries have the same plain name, when all of them unpack to more than the
+// limit, or when the work folder cannot take the files. The reason goes to `error`.
 bool unpackArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
                    UnpackError& error, const UnpackLimits& limits = {});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "base/FileNames.h"
 #include "base/RunContext.h"
 #include "base/RunHooks.h"
+#include "base/WholeRead.h"
 
 namespace flk::shell {
 
@@ -75,6 +77,8 @@ class CheckSession : public base::RunContext, public base::RunHooks {
   bool isUpdated = false;
   bool isMassCheck = false;
   std::filesystem::path dirToProts;
+  // Most bytes of a file the run reads whole; a larger one is reported unreadable.
+  std::uintmax_t wholeReadLimit = base::kMaxWholeReadBytes;
 
  private:
   void resetRunState();

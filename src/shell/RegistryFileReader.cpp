@@ -1,5 +1,7 @@
 #include "shell/CheckSession.h"
 
+#include "base/WholeRead.h"
+
 namespace flk::shell {
 namespace {
 
@@ -35,7 +37,7 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   if (byRecords && records.open(path, personal ? "PERS" : "ZAP")) {
     return readRegistry(fileName, records.head(), &records);
   }
-  const auto loaded = xml::loadDocument(path);
+  const auto loaded = base::loadWhole(path, wholeReadLimit);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
     return false;
@@ -112,6 +114,9 @@ bool CheckSession::readRegistry(const std::string& fileName, const xml::Document
   if (version == "2.1" || version == "3.0") {
     return readWhole(fileName, records, document, roads.readMainFileFormat);
   }
+  // The logical check reads the persons from the personal-data file itself; the copy the format
+  // reading took would only hold memory through the check.
+  state_.tblL = base::makePersonsTable();
   if (records != nullptr && roads.checkMainFileByRecords) {
     return checkByRecords(fileName, *records);
   }
@@ -148,7 +153,7 @@ bool CheckSession::readWhole(const std::string& fileName, const xml::RecordFile*
     road(*this, document);
     return true;
   }
-  const auto loaded = xml::loadDocument(tmpFolder_ / fileName);
+  const auto loaded = base::loadWhole(tmpFolder_ / fileName, wholeReadLimit);
   if (!loaded.document) {
     reportUnreadable(fileName, loaded.error);
     return false;

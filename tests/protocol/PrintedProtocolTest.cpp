@@ -77,6 +77,19 @@ TEST_F(PrintedProtocolTest, FontIsEmbedded) {
   EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;
 }
 
+TEST_F(PrintedProtocolTest, TheAccountIsFoundBeforeOrAfterTheRecords) {
+  ASSERT_TRUE(create(sources).ok);
+  const std::string withoutRecords = pdfText(out / "protocol.pdf");
+  const std::string registry = test::sampleRegistry("<OSN_NSCHET>5</OSN_NSCHET>");
+  const std::string records = "<ZAP><N_ZAP>1</N_ZAP></ZAP><ZAP><N_ZAP>2</N_ZAP></ZAP>";
+  for (const std::size_t at : {registry.rfind("</ZL_LIST>"), registry.find("<SCHET>")}) {
+    flk::test::writeFile(work / "HM010001T09001_240101.xml",
+                         registry.substr(0, at) + records + registry.substr(at));
+    ASSERT_TRUE(create(sources).ok);
+    EXPECT_EQ(pdfText(out / "protocol.pdf"), withoutRecords);
+  }
+}
+
 TEST_F(PrintedProtocolTest, UnknownOrganisationShowsTheCodeOnly) {
   ASSERT_TRUE(create({}).ok);
   const std::string text = pdfText(out / "protocol.pdf");

@@ -202,7 +202,7 @@ TEST_F(CheckRun, EntriesInFoldersAreExtractedByPlainName) {
   EXPECT_EQ(read.back(), "main:" + kArchive);
 }
 
-TEST(Unpacking, SizeBoundsRefuseTheArchive) {
+TEST(Unpacking, OnlyTheTotalSizeBoundRefusesTheArchive) {
   const test::TempFolder folder;
   test::writeZip(folder / "a.zip", {{"a.xml", std::string(5000, 'a')}, {"b.xml", "b"}});
   std::filesystem::create_directories(folder / "out");
@@ -212,9 +212,9 @@ TEST(Unpacking, SizeBoundsRefuseTheArchive) {
     std::string detail;
   };
   const BoundCase cases[] = {
-      {{4000, 9000}, false, "архив в распакованном виде больше 4000 байт"},
-      {{9000, 4000}, false, "файл a.xml в распакованном виде больше 4000 байт"},
-      {{5001, 5000}, true, ""},
+      {{4000}, false, "архив в распакованном виде больше 4000 байт"},
+      {{5000}, false, "архив в распакованном виде больше 5000 байт"},
+      {{5001}, true, ""},
   };
   for (const auto& c : cases) {
     UnpackError error;
@@ -370,6 +370,43 @@ TEST_F(RecordRun, ABrokenRecordMidFileLeavesTheRowsOfAFileThatDoesNotParse) {
   ASSERT_EQ(codes(), std::vector<std::string>{"901"});
   EXPECT_EQ(byRecords.front().colCOMMENT, session.journal()[0].colCOMMENT);
   EXPECT_EQ(byRecords.size(), 1U);
+}
+
+TEST_F(RecordRun, OnlyFilesReadWholeAreBoundInSize) {
+  session.wholeReadLimit = 300;
+  const std::string oversized =
+      "Не удалось прочитать файл " + kArchive + ".xml: файл больше 300 байт";
+  struct BoundCase {
+    std::string records;
+    std::string version;
+    std::string road;
+  };
+  const BoundCase cases[] = {
+      {kRecords + kRecords, "3.2", "records:4"},
+      {kRecords + kRecords, "3.0", "licences:090001"},
+      {kRecords + kRecords + "<SCHET/>", "3.2", "L:LM010001T09001_240101"},
+  };
+  for (const auto& c : cases) {
+    read.clear();
+    EXPECT_EQ(run(c.records, c.version), c.road);
+    const bool refused = c.road != "records:4";
+    ASSERT_EQ(session.journal().size(), refused ? 1U : 0U) << c.version << c.records;
+    if (refused) {
+      EXPECT_EQ(session.journal()[0].colOSHIB, "901");
+      EXPECT_EQ(session.journal()[0].colCOMMENT, oversized);
+    }
+  }
+}
+
+TEST_F(CheckRun, AStaffFileAboveTheWholeReadBoundIsReportedUnreadable) {
+  session.wholeReadLimit = 100;
+  const std::string staff = "VM010001T09001_240101";
+  session.BeginCheck(archive(
+      {{kArchive + ".xml", mainXml(kArchive)}, {staff + ".xml", personsXml(staff, kArchive)}}));
+  EXPECT_TRUE(read.empty());
+  ASSERT_EQ(codes(), std::vector<std::string>{"901"});
+  EXPECT_EQ(session.journal()[0].colCOMMENT,
+            "Не удалось прочитать файл " + staff + ".xml: файл больше 100 байт");
 }
 
 TEST_F(RecordRun, FindingsOfRecordsFoundVoidAreDroppedAndTheWholeDocumentIsChecked) {
