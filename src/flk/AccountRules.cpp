@@ -14,12 +14,12 @@ using base::JournalCode;
 namespace {
 
 platform::Currency amountOf(xml::Node node) {
-  return toCurrency(ToFloat(xml::text(node)));
+  return platform::currencyOr0(xml::text(node));
 }
 
 struct AccountSumRow {
   std::string_view element;
-  platform::Currency TFlk::*caseTotal;
+  platform::Currency AccountAmounts::*caseTotal;
   std::string_view codest;
   std::string_view message;
 };
@@ -129,45 +129,47 @@ void TFlk::InitAccountTotals(xml::Node node) {
 }
 
 void TFlk::BeginAccountTotals(xml::Node schet) {
-  sankMek_ = sankMee_ = sankEkmp_ = summav_ = summap_ = 0;
-  schetSankMek_ = amountOf(schet.child("SANK_MEK"));
-  schetSankMee_ = amountOf(schet.child("SANK_MEE"));
-  schetSankEkmp_ = amountOf(schet.child("SANK_EKMP"));
-  schetSummav_ = amountOf(schet.child("SUMMAV"));
-  schetSummap_ = amountOf(schet.child("SUMMAP"));
+  accountSums_.cases = {};
+  accountSums_.stated = {.summav = amountOf(schet.child("SUMMAV")),
+                         .summap = amountOf(schet.child("SUMMAP")),
+                         .sankMek = amountOf(schet.child("SANK_MEK")),
+                         .sankMee = amountOf(schet.child("SANK_MEE")),
+                         .sankEkmp = amountOf(schet.child("SANK_EKMP"))};
 }
 
 void TFlk::AddCaseTotals(std::string_view billed, std::string_view paid) {
-  summav_ = addCurrency(summav_, ToFloat(billed));
-  summap_ = addCurrency(summap_, ToFloat(paid));
+  AccountAmounts& cases = accountSums_.cases;
+  cases.summav = platform::addCurrency(cases.summav, platform::currencyOr0(billed));
+  cases.summap = platform::addCurrency(cases.summap, platform::currencyOr0(paid));
 }
 
 void TFlk::AddSanctionTotal(std::string_view type, std::string_view amount) {
-  const double value = ToFloat(amount);
+  const platform::Currency value = platform::currencyOr0(amount);
+  AccountAmounts& cases = accountSums_.cases;
   if (type.starts_with('1')) {
-    sankMek_ = addCurrency(sankMek_, value);
+    cases.sankMek = platform::addCurrency(cases.sankMek, value);
   } else if (type.starts_with('2')) {
-    sankMee_ = addCurrency(sankMee_, value);
+    cases.sankMee = platform::addCurrency(cases.sankMee, value);
   } else if (type.starts_with('3') || type.starts_with('4')) {
-    sankEkmp_ = addCurrency(sankEkmp_, value);
+    cases.sankEkmp = platform::addCurrency(cases.sankEkmp, value);
   }
 }
 
 void TFlk::AccountSumRule(xml::Node element) {
   static const std::array<AccountSumRow, 5> kRows = {{
-      {"SANK_EKMP", &TFlk::sankEkmp_, "003K.00.0170",
+      {"SANK_EKMP", &AccountAmounts::sankEkmp, "003K.00.0170",
        "Сумма финансовых санкций (ЭКМП) по счету не равняется сумме всех санкций по ЭКМП по всем "
        "законченным случаям (003K.00.0170)"},
-      {"SANK_MEE", &TFlk::sankMee_, "003K.00.0160",
+      {"SANK_MEE", &AccountAmounts::sankMee, "003K.00.0160",
        "Сумма финансовых санкций (МЭЭ) по счету не равняется сумме всех санкций по МЭЭ по всем "
        "законченным случаям (003K.00.0160)"},
-      {"SANK_MEK", &TFlk::sankMek_, "003K.00.0150",
+      {"SANK_MEK", &AccountAmounts::sankMek, "003K.00.0150",
        "Сумма финансовых санкций (МЭК) по счету не равняется сумме всех санкций по МЭК по всем "
        "законченным случаям (003K.00.0150)"},
-      {"SUMMAP", &TFlk::summap_, "003K.00.0140",
+      {"SUMMAP", &AccountAmounts::summap, "003K.00.0140",
        "Сумма, принятая к оплате по счету, не равна сумме принятых к оплате сумм по всем "
        "законченным случаям (003K.00.0140)"},
-      {"SUMMAV", &TFlk::summav_, "003K.00.0130",
+      {"SUMMAV", &AccountAmounts::summav, "003K.00.0130",
        "Сумма, выставленная к оплате по счету, не равна сумме выставленных к оплате сумм по всем "
        "законченным случаям"},
   }};
@@ -182,20 +184,21 @@ void TFlk::AccountSumRule(xml::Node element) {
     }
     const bool skipped =
         name == "SUMMAV" && (regionCode_ == 9 || reesterFlags_.contains(TReesterFlag::rfFap));
-    if (!skipped && !sameMoney(value, this->*row.caseTotal)) {
+    if (!skipped && !platform::sameMoney(value, accountSums_.cases.*row.caseTotal)) {
       AddError(std::string(row.message), JournalCode::Logic, std::string(row.codest));
     }
   }
   if (name == "SUMMAP") {
     // The paid sum is the billed sum less every sanction of the account.
+    const AccountAmounts& stated = accountSums_.stated;
     const platform::Currency expected =
-        schetSummav_ - schetSankMek_ - schetSankMee_ - schetSankEkmp_;
-    if (!sameMoney(value, expected)) {
+        stated.summav - stated.sankMek - stated.sankMee - stated.sankEkmp;
+    if (!platform::sameMoney(value, expected)) {
       AddError(
           "Сумма, принятая к оплате по счету, не соответствует сумме, выставленной к оплате по "
           "счету, с учетом санкций. \"" +
-              platform::formatCurrency(roundMoney2(value)) + "\" != \"" +
-              platform::formatCurrency(roundMoney2(expected)) + "\" + (003K.00.0120)",
+              platform::formatCurrency(platform::roundToCent(value)) + "\" != \"" +
+              platform::formatCurrency(platform::roundToCent(expected)) + "\" + (003K.00.0120)",
           JournalCode::Logic, "003K.00.0120");
     }
   }
@@ -231,7 +234,7 @@ void TFlk::CaseOrganisationRule(xml::Node element) {
 void TFlk::CaseSumRule(xml::Node element) {
   platform::Currency cases = 0;
   for (const xml::Node sl : element.parent().children("SL")) {
-    cases = addCurrency(cases, ToFloat(xml::readString(sl, "SUM_M")));
+    cases = platform::addCurrency(cases, platform::currencyOr0(xml::readString(sl, "SUM_M")));
   }
   if (amountOf(element) != cases) {
     AddError("Значение поля должно быть равно сумме значений SUM_M вложенных элементов SL",

@@ -116,7 +116,7 @@ void TFlk::CaseBlockRules(xml::Node sl) {
                "003F.00.0932");
     }
     const xml::Node sum = xml::nodeByName(sl, "SUM_M");
-    if (!sum || ToFloat(xml::text(sum)) == 0) {
+    if (!sum || platform::currencyOr0(xml::text(sum)) == 0) {
       AddError("Отсутвует сумма случая или она равна 0, диагноз " + ds1, JournalCode::Logic, "");
     }
   }

@@ -63,8 +63,8 @@ bool before(xml::Node element, xml::Node holder, std::string_view name) {
 }
 
 bool exceeds(xml::Node element, xml::Node holder, std::string_view name) {
-  return roundMoney2(toCurrency(ToFloat(xml::text(element)))) >
-         roundMoney2(toCurrency(ToFloat(xml::readString(holder, name))));
+  return platform::roundToCent(platform::currencyOr0(xml::text(element))) >
+         platform::roundToCent(platform::currencyOr0(xml::readString(holder, name)));
 }
 
 bool eitherFlag(const TFlk& flk, TReesterFlag a, TReesterFlag b) {

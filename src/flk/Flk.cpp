@@ -74,8 +74,7 @@ void TFlk::InitVars() {
   schetPeriod_ = dateOf(2000, 1, 1);
   regionCode_ = 0;
   currentDateTime_ = platform::now();
-  sankMek_ = sankMee_ = sankEkmp_ = summav_ = summap_ = 0;
-  schetSankMek_ = schetSankMee_ = schetSankEkmp_ = schetSummav_ = schetSummap_ = 0;
+  accountSums_ = {};
   maxDate_ = 0;
   uslOk_ = 0;
   disp_.clear();

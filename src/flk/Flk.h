@@ -7,6 +7,7 @@
 
 #include "base/JournalCode.h"
 #include "base/LogicalControl.h"
+#include "flk/AccountSums.h"
 #include "flk/ElementTable.h"
 #include "flk/FlkTypes.h"
 #include "flk/PatInfo.h"
@@ -249,16 +250,7 @@ class TFlk : public base::LogicalControl {
   std::uint8_t regionCode_ = 0;
   std::string slId_;
   platform::DateTime currentDateTime_ = 0;
-  platform::Currency sankMek_ = 0;
-  platform::Currency sankMee_ = 0;
-  platform::Currency sankEkmp_ = 0;
-  platform::Currency summav_ = 0;
-  platform::Currency summap_ = 0;
-  platform::Currency schetSankMek_ = 0;
-  platform::Currency schetSankMee_ = 0;
-  platform::Currency schetSankEkmp_ = 0;
-  platform::Currency schetSummav_ = 0;
-  platform::Currency schetSummap_ = 0;
+  AccountSums accountSums_;
   bool isInitSum_ = false;
   platform::DateTime maxDate_ = 0;
   int uslOk_ = 0;

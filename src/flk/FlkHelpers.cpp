@@ -84,44 +84,12 @@ bool IsDentalProfile(int profil) {
   return std::find(std::begin(kDental), std::end(kDental), profil) != std::end(kDental);
 }
 
-bool isMoney(double amount) {
-  // Beyond this a sum of amounts no longer fits the fixed-point type.
-  constexpr double kLimit = 1e14;
-  return std::isfinite(amount) && std::fabs(amount) < kLimit;
-}
-
-platform::Currency addCurrency(platform::Currency total, double amount) {
-  if (!isMoney(amount)) {
-    return total;
+platform::Currency fourDecimals(double value) {
+  const double scaled = value * static_cast<double>(platform::kCurrencyScale);
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= static_cast<double>(platform::kMoneyLimit)) {
+    return 0;
   }
-  const double sum =
-      amount * static_cast<double>(platform::kCurrencyScale) + static_cast<double>(total);
-  constexpr double kMost = 9.2e18;
-  if (std::fabs(sum) >= kMost) {
-    return sum < 0 ? std::numeric_limits<platform::Currency>::min()
-                   : std::numeric_limits<platform::Currency>::max();
-  }
-  return std::llround(sum);
-}
-
-platform::Currency toCurrency(double amount) {
-  return addCurrency(0, amount);
-}
-
-platform::Currency roundMoney2(platform::Currency value) {
-  constexpr platform::Currency kCent = 100;
-  platform::Currency quotient = value / kCent;
-  const platform::Currency remainder = value % kCent;
-  const platform::Currency twice = 2 * (remainder < 0 ? -remainder : remainder);
-  const platform::Currency away = value < 0 ? -1 : 1;
-  if (twice > kCent || (twice == kCent && quotient % 2 != 0)) {
-    quotient += away;
-  }
-  return quotient * kCent;
-}
-
-bool sameMoney(platform::Currency a, platform::Currency b) {
-  return roundMoney2(a) == roundMoney2(b);
+  return std::llround(scaled);
 }
 
 }  // namespace flk::logic

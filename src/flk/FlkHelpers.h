@@ -23,16 +23,10 @@ bool CheckOtSex(std::string_view OT, int W);
 // Care profiles of dentistry.
 bool IsDentalProfile(int profil);
 
-// True for an amount the fixed-point type holds with room for sums: finite and below 1e14.
-bool isMoney(double amount);
-// Adds a decimal amount to a currency total, rounding the step to four decimals. An amount that
-// is not money (an unreadable text read as infinity) takes no part; the total saturates.
-platform::Currency addCurrency(platform::Currency total, double amount);
-platform::Currency toCurrency(double amount);
-// A currency value rounded to two decimals, half to even; money comparisons use it.
-platform::Currency roundMoney2(platform::Currency value);
-// Whether two amounts are equal to the cent.
-bool sameMoney(platform::Currency a, platform::Currency b);
+// A computed quantity in the fixed-point form, rounded to four decimals, for printing and for
+// comparing to four decimals; 0 for a value beyond that form. Amounts read from a text use
+// platform::readCurrency instead.
+platform::Currency fourDecimals(double value);
 
 }  // namespace flk::logic
 

@@ -80,8 +80,8 @@ void TFlk::ConsiliumAllowedRule(xml::Node sl) {
 }
 
 void TFlk::OncoTariffRule(xml::Node sl) {
-  if (isNeitherRegistryNorDispensary() && ToFloat(xml::readString(sl, "TARIF", "0")) <= 0 &&
-      isOncologicalStay(sl)) {
+  if (isNeitherRegistryNorDispensary() &&
+      platform::currencyOr0(xml::readString(sl, "TARIF")) <= 0 && isOncologicalStay(sl)) {
     AddError("Требуется обязательное указание тарифа. Основной диагноз \"" + ds1Of(sl) +
                  "\". Сопутствующий диагноз \"" + ds2Of(sl) +
                  "\" (Z_SL->SL->TARIF, Z_SL->SL->DS1, Z_SL->SL->DS2)",

@@ -30,7 +30,7 @@ bool contains(const std::array<long long, N>& values, long long value) {
 }
 
 platform::Currency moneyOf(std::string_view text) {
-  return roundMoney2(toCurrency(ToFloat(text)));
+  return platform::roundToCent(platform::currencyOr0(text));
 }
 
 // The service (USL) that holds the element, directly or through MR_USL_N.

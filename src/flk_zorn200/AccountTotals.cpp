@@ -15,7 +15,7 @@ using platform::formatCurrency;
 using platform::formatCurrency2;
 
 platform::Currency amountOf(xml::Node schet, const char* name) {
-  return logic::toCurrency(logic::ToFloat(xml::readString(schet, name)));
+  return platform::currencyOr0(xml::readString(schet, name));
 }
 
 }  // namespace
@@ -29,24 +29,26 @@ void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
     AddError("В случае имеются признаки оплаты и отказа одновременно", JournalCode::Logic, "");
   }
   if (!sluch.child("USL")) {
-    uslSummV_ = sluchSummV_;
+    caseSums_.services = caseSums_.billed;
   }
-  if (sluchSummS_ != sankSumm_) {
-    AddError("Сумма санкций по случаю:" + formatCurrency2(sluchSummS_) +
-                 " отличается от общей суммы санкций :" + formatCurrency2(sankSumm_),
+  if (caseSums_.sanctioned != caseSums_.sanctionItems) {
+    AddError("Сумма санкций по случаю:" + formatCurrency2(caseSums_.sanctioned) +
+                 " отличается от общей суммы санкций :" + formatCurrency2(caseSums_.sanctionItems),
              JournalCode::Logic, "");
   }
-  if (sluchSummV_ != uslSummV_ && uslSummV_ > 0 && schetPeriod_ >= dateOf(2017, 1, 1) &&
-      xml::readString(sluch, "CODE_MES1") != "1.2.005") {
-    AddError("Сумма по случаю:" + formatCurrency2(sluchSummV_) +
-                 " отличается от общей стоимости услуг:" + formatCurrency2(uslSummV_),
+  if (caseSums_.billed != caseSums_.services && caseSums_.services > 0 &&
+      schetPeriod_ >= dateOf(2017, 1, 1) && xml::readString(sluch, "CODE_MES1") != "1.2.005") {
+    AddError("Сумма по случаю:" + formatCurrency2(caseSums_.billed) +
+                 " отличается от общей стоимости услуг:" + formatCurrency2(caseSums_.services),
              JournalCode::Logic, "");
   }
-  if (insurer && !isSluchPdf_ && !isSluchSmp_ && sluchSummV_ != sluchSummP_ + sluchSummS_) {
-    AddError("Имеются расхождения между суммами по выставленной:" + formatCurrency2(sluchSummV_) +
-                 " , принятой :" + formatCurrency2(sluchSummP_) +
-                 " и отказанной: " + formatCurrency2(sluchSummS_),
-             JournalCode::Logic, "");
+  if (insurer && !isSluchPdf_ && !isSluchSmp_ &&
+      caseSums_.billed != caseSums_.paid + caseSums_.sanctioned) {
+    AddError(
+        "Имеются расхождения между суммами по выставленной:" + formatCurrency2(caseSums_.billed) +
+            " , принятой :" + formatCurrency2(caseSums_.paid) +
+            " и отказанной: " + formatCurrency2(caseSums_.sanctioned),
+        JournalCode::Logic, "");
   }
 }
 
@@ -80,25 +82,26 @@ void TFlkZorn200::CheckAccountTotals() {
   if (schet) {
     currentNode_ = schet;
   }
-  sumPdf_ = amountOf(schet, "SUMMAV_PDF");
-  sumSmp_ = amountOf(schet, "SUMMAV_SMP");
-  const platform::Currency paidPdf = amountOf(schet, "SUMMAP_PDF");
-  const platform::Currency paidSmp = amountOf(schet, "SUMMAP_SMP");
-  const platform::Currency differenceSmp = sumSmp_ - paidSmp;
-  const platform::Currency differencePdf = sumPdf_ - paidPdf;
-  const platform::Currency S = schetSumm_;
+  const platform::Currency differenceSmp =
+      amountOf(schet, "SUMMAV_SMP") - amountOf(schet, "SUMMAP_SMP");
+  const platform::Currency differencePdf =
+      amountOf(schet, "SUMMAV_PDF") - amountOf(schet, "SUMMAP_PDF");
+  const platform::Currency S = accountSums_.stated.summav;
   const platform::Currency T = totalSum_;
-  const platform::Currency P = summaP_;
-  const platform::Currency M = summaSank1_;
+  // The paid sum is taken from an insurer's registry alone.
+  const platform::Currency P =
+      reesterFlags_.contains(TReesterFlag::rfFromSMO) ? accountSums_.stated.summap : 0;
+  const platform::Currency M = accountSums_.stated.sankMek;
   const platform::Currency differenceMain = S - P;
   if (!reesterFlags_.contains(TReesterFlag::rfPDFRee) &&
       isPerCapitaComment(xml::readString(schet, "COMENTS"))) {
     reesterFlags_.include(TReesterFlag::rfPDFRee);
   }
   const bool perCapita = reesterFlags_.contains(TReesterFlag::rfPDFRee);
-  // An account sum that is no amount already has its format row; compared, it would be a false
-  // figure.
-  const bool accountSumRead = logic::isMoney(logic::ToFloat(xml::readString(schet, "SUMMAV")));
+  // An account sum that is no amount already has its format row; compared as 0, it would be a
+  // false figure. An absent one is 0.
+  const xml::Node accountSum = schet.child("SUMMAV");
+  const bool accountSumRead = !accountSum || platform::readCurrency(xml::text(accountSum));
   if (S != T && !perCapita && accountSumRead) {
     AddError("Сумма " + formatCurrency(S) +
                  " в блоке SCHET не соответствует общей сумме по случаям " + formatCurrency(T) +

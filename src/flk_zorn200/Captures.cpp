@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "flk/FlkHelpers.h"
@@ -51,19 +52,19 @@ class CaptureIndex {
   logic::NameIndex<std::vector<std::size_t>> byName_;
 };
 
-double amount(xml::Node element) {
-  return logic::ToFloat(xml::text(element));
+platform::Currency amount(xml::Node element) {
+  return platform::currencyOr0(xml::text(element));
 }
 
 }  // namespace
 
 void TFlkZorn200::captureCurrent(xml::Node element) {
   static constexpr std::array<Capture<TFlkZorn200>, 23> kCaptures = {{
-      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountSum},
-      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountPaid},
-      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountSanction},
+      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"PLAT", "SCHET", &TFlkZorn200::capturePayer},
       {"DISP", "SCHET", &TFlkZorn200::captureDisp},
       {"DSCHET", "SCHET", &TFlkZorn200::captureAccountDate},
@@ -89,11 +90,11 @@ void TFlkZorn200::captureCurrent(xml::Node element) {
 
 void TFlkZorn200::captureLegacy(xml::Node element) {
   static constexpr std::array<Capture<TFlkZorn200>, 24> kCaptures = {{
-      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountSum},
-      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountPaid},
-      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountSanction},
-      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountSanction},
+      {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_MEE", "SCHET", &TFlkZorn200::captureAccountAmount},
+      {"SANK_EKMP", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"PLAT", "SCHET", &TFlkZorn200::capturePayer},
       {"DISP", "SCHET", &TFlkZorn200::captureDisp},
       {"DSCHET", "SCHET", &TFlkZorn200::captureAccountDate},
@@ -118,22 +119,22 @@ void TFlkZorn200::captureLegacy(xml::Node element) {
   index.run(*this, element);
 }
 
-void TFlkZorn200::captureAccountSum(xml::Node element) {
-  schetSumm_ = logic::toCurrency(amount(element));
-}
-
-void TFlkZorn200::captureAccountPaid(xml::Node element) {
-  if (reesterFlags_.contains(TReesterFlag::rfFromSMO)) {
-    summaP_ = logic::toCurrency(amount(element));
-  }
-}
-
-void TFlkZorn200::captureAccountSanction(xml::Node element) {
+void TFlkZorn200::captureAccountAmount(xml::Node element) {
+  static constexpr std::array<
+      std::pair<std::string_view, platform::Currency logic::AccountAmounts::*>, 5>
+      kStated = {{
+          {"SUMMAV", &logic::AccountAmounts::summav},
+          {"SUMMAP", &logic::AccountAmounts::summap},
+          {"SANK_MEK", &logic::AccountAmounts::sankMek},
+          {"SANK_MEE", &logic::AccountAmounts::sankMee},
+          {"SANK_EKMP", &logic::AccountAmounts::sankEkmp},
+      }};
   const std::string_view name = element.name();
-  platform::Currency& target = name == "SANK_MEK"   ? summaSank1_
-                               : name == "SANK_MEE" ? summaSank2_
-                                                    : summaSank3_;
-  target = logic::toCurrency(amount(element));
+  for (const auto& [stated, amountOf] : kStated) {
+    if (stated == name) {
+      accountSums_.stated.*amountOf = amount(element);
+    }
+  }
 }
 
 void TFlkZorn200::capturePayer(xml::Node element) {
@@ -175,23 +176,23 @@ void TFlkZorn200::captureCaseNumber(xml::Node element) {
 }
 
 void TFlkZorn200::captureCaseSum(xml::Node element) {
-  totalSum_ = logic::addCurrency(totalSum_, amount(element));
+  totalSum_ = platform::addCurrency(totalSum_, amount(element));
   if (!isSluchPdf_ && !isSluchSmp_) {
-    sluchSummV_ = logic::toCurrency(amount(element));
+    caseSums_.billed = amount(element);
   }
 }
 
 void TFlkZorn200::captureCasePaid(xml::Node element) {
-  sluchSummP_ = logic::toCurrency(amount(element));
+  caseSums_.paid = amount(element);
 }
 
 void TFlkZorn200::captureCaseSanctions(xml::Node element) {
   if (isSluchPdf_) {
-    sankSumPdf_ = logic::addCurrency(sankSumPdf_, amount(element));
+    sankSumPdf_ = platform::addCurrency(sankSumPdf_, amount(element));
   } else if (isSluchSmp_) {
-    sankSumSmp_ = logic::addCurrency(sankSumSmp_, amount(element));
+    sankSumSmp_ = platform::addCurrency(sankSumSmp_, amount(element));
   } else {
-    sluchSummS_ = logic::toCurrency(amount(element));
+    caseSums_.sanctioned = amount(element);
   }
 }
 
@@ -214,13 +215,13 @@ void TFlkZorn200::captureServiceNumber(xml::Node element) {
 
 void TFlkZorn200::captureServiceSum(xml::Node element) {
   if (!isSluchPdf_ && !isSluchSmp_) {
-    uslSummV_ = logic::addCurrency(uslSummV_, amount(element));
+    caseSums_.services = platform::addCurrency(caseSums_.services, amount(element));
   }
 }
 
 void TFlkZorn200::captureSanctionSum(xml::Node element) {
   if (!isSluchPdf_ && !isSluchSmp_) {
-    sankSumm_ = logic::addCurrency(sankSumm_, amount(element));
+    caseSums_.sanctionItems = platform::addCurrency(caseSums_.sanctionItems, amount(element));
   }
 }
 

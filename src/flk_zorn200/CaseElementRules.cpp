@@ -113,7 +113,7 @@ void TFlkZorn200::dispensaryObservationRule(xml::Node element) {
 }
 
 void TFlkZorn200::zeroCaseCostRule(xml::Node element) {
-  if (logic::ToFloat(xml::text(element)) != 0.0) {
+  if (platform::currencyOr0(xml::text(element)) != 0) {
     return;
   }
   AddError(std::string_view(element.name()) == "SUMV"
@@ -131,7 +131,7 @@ void TFlkZorn200::polyclinicVisitRule(xml::Node element) {
   }
   int billed = 0;
   for (const xml::Node usl : sl.children("USL")) {
-    billed += logic::ToFloat(xml::readString(usl, "SUMV_USL")) > 0 ? 1 : 0;
+    billed += platform::currencyOr0(xml::readString(usl, "SUMV_USL")) > 0 ? 1 : 0;
   }
   if (billed > 1) {
     AddError(

@@ -20,7 +20,7 @@ void TFlkZorn200::dentalUnitRules(xml::Node element) {
         JournalCode::Logic, "");
   }
   for (const xml::Node usl : zsl.child("SL").children("USL")) {
-    const double sum = logic::ToFloat(xml::readString(usl, "SUMV_USL"));
+    const platform::Currency sum = platform::currencyOr0(xml::readString(usl, "SUMV_USL"));
     const double quantity = logic::ToFloat(xml::readString(usl, "KOL_USL"));
     const std::string code = xml::readString(usl, "CODE_USL");
     if (sum > 0 && quantity == 0) {

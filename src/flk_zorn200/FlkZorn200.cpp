@@ -250,7 +250,7 @@ void TFlkZorn200::TickProgress() {
 }
 
 void TFlkZorn200::resetCase() {
-  uslSummV_ = sluchSummP_ = sluchSummV_ = sluchSummS_ = sankSumm_ = 0;
+  caseSums_ = {};
   curIdcase_.clear();
   otkUslCount_ = notOtkUslCount_ = kolDUsl_ = 0;
 }

@@ -15,6 +15,7 @@
 #include "base/WorkTable.h"
 #include "flk/Flk.h"
 #include "flk/RaisedChecks.h"
+#include "flk_zorn200/CaseSums.h"
 #include "flk_zorn200/FlkJournal.h"
 #include "flk_zorn200/RegistryFileKind.h"
 #include "xml/RecordFile.h"
@@ -178,9 +179,7 @@ class TFlkZorn200 : public logic::TFlk {
   std::string personalSuffix() const;
 
   // Running sums and per-case state, set while the file is walked.
-  void captureAccountSum(xml::Node element);
-  void captureAccountPaid(xml::Node element);
-  void captureAccountSanction(xml::Node element);
+  void captureAccountAmount(xml::Node element);
   void capturePayer(xml::Node element);
   void captureDisp(xml::Node element);
   void captureAccountDate(xml::Node element);
@@ -208,21 +207,12 @@ class TFlkZorn200 : public logic::TFlk {
   std::string curNZap_;
   std::string otkCode_;
   std::string curIdcase_;
+  // SUMV of every case walked, per-capita and ambulance ones included.
   platform::Currency totalSum_ = 0;
-  platform::Currency schetSumm_ = 0;
-  platform::Currency summaP_ = 0;
-  platform::Currency summaSank1_ = 0;
-  platform::Currency summaSank2_ = 0;
-  platform::Currency summaSank3_ = 0;
-  platform::Currency sluchSummP_ = 0;
-  platform::Currency sluchSummV_ = 0;
-  platform::Currency sluchSummS_ = 0;
-  platform::Currency uslSummV_ = 0;
-  platform::Currency sankSumm_ = 0;
-  platform::Currency sumPdf_ = 0;
-  platform::Currency sumSmp_ = 0;
+  // SANK_IT of the per-capita and of the ambulance cases.
   platform::Currency sankSumPdf_ = 0;
   platform::Currency sankSumSmp_ = 0;
+  CaseSums caseSums_;
   int numOshib_ = 0;
   int otkUslCount_ = 0;
   int notOtkUslCount_ = 0;

@@ -53,11 +53,11 @@ std::string text(xml::Node parent, std::string_view child) {
 }
 
 std::string general(double value) {
-  return platform::formatCurrency(logic::toCurrency(value));
+  return platform::formatCurrency(logic::fourDecimals(value));
 }
 
 std::string twoDecimals(double value) {
-  return platform::formatCurrency2(logic::toCurrency(value));
+  return platform::formatCurrency2(logic::fourDecimals(value));
 }
 
 xml::Node recordOf(xml::Node node) {
@@ -287,20 +287,20 @@ void LegacyElementRules::outcomeAgainstConditions(xml::Node) const {
 
 void LegacyElementRules::zeroBilling(xml::Node element) const {
   const bool kind = flk_.fileType_ == fkHFromMo || flk_.fileType_ == fkHFromSmo;
-  const double sum = logic::ToFloat(xml::text(element));
+  const platform::Currency sum = platform::currencyOr0(xml::text(element));
   if (kind && flk_.isSluchPdf_ && sum != 0) {
     report("В случаях с ПДФ и СМП выставленная сумма должна быть нулевой. Выставленная сумма " +
-           twoDecimals(sum) + " , IDSP=" + text(element.parent(), "IDSP") + " ");
+           platform::formatCurrency2(sum) + " , IDSP=" + text(element.parent(), "IDSP") + " ");
   }
 }
 
 void LegacyElementRules::zeroSum(xml::Node element) const {
-  const double sum = logic::ToFloat(text(element.parent(), "SUMV"));
+  const platform::Currency sum = platform::currencyOr0(text(element.parent(), "SUMV"));
   if (flk_.fileType_ == fkHFromSmo && sum == 0 && !flk_.isSluchPdf_ && !flk_.isSluchSmp_ &&
       !flk_.hasFlag(TReesterFlag::rfIsprSchet)) {
     report(
         "Нулевая сумма у случая может быть только для ПДФ и СМП (IDSP=26,27 и 35). Текущая сумма " +
-        twoDecimals(sum) + ", способ оплаты(IDSP) " + xml::text(element) + " ");
+        platform::formatCurrency2(sum) + ", способ оплаты(IDSP) " + xml::text(element) + " ");
   }
 }
 
@@ -439,7 +439,7 @@ void LegacyElementRules::paymentUnits(xml::Node sluch, xml::Node element) const 
     for (const xml::Node service : sluch.children("USL")) {
       count += logic::ToFloat(text(service, "KOL_USL"));
     }
-    if (logic::toCurrency(count) != logic::toCurrency(units)) {
+    if (logic::fourDecimals(count) != logic::fourDecimals(units)) {
       report("Количество услуг " + general(count) + " не соответствует заявленному в случае " +
              general(units) + ". Способ оплаты " + std::to_string(payment) +
              " (SL->ED_COL, USL->KOL_USL)");
@@ -451,7 +451,7 @@ void LegacyElementRules::paymentUnits(xml::Node sluch, xml::Node element) const 
     for ([[maybe_unused]] const xml::Node stay : recordOf(sluch).children("SL")) {
       ++stays;
     }
-    if (logic::toCurrency(units) != logic::toCurrency(stays)) {
+    if (logic::fourDecimals(units) != logic::fourDecimals(stays)) {
       report("Количество единиц оплаты медпомощи " + general(units) +
              " не соответствует количеству случаев " + std::to_string(stays) + ". Способ оплаты " +
              std::to_string(payment));
@@ -500,7 +500,7 @@ void LegacyElementRules::dialysis(xml::Node element) const {
     return;
   }
   for (const xml::Node service : sluch.children("USL")) {
-    if (!(logic::ToFloat(text(service, "TARIF")) > 0)) {
+    if (platform::currencyOr0(text(service, "TARIF")) <= 0) {
       reportAt(service,
                "Некорректно указан тариф в услуге для способа оплаты 4 (USL->TARIF, "
                "SLUCH->IDSP)");

@@ -3,6 +3,7 @@
 
 #include "flk/FlkHelpers.h"
 #include "flk_zorn200/FlkZorn200.h"
+#include "platform/Currency.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
 
@@ -11,21 +12,6 @@
 namespace flk::zorn200 {
 
 using base::JournalCode;
-namespace {
-
-// A decimal written as a fixed-point number with two decimals and the decimal comma.
-std::string fixedTwo(double value) {
-  std::string text(64, '\0');
-  const int length = std::snprintf(text.data(), text.size(), "%.2f", value);
-  text.resize(static_cast<std::size_t>(length));
-  if (const auto point = text.find('.'); point != std::string::npos) {
-    text[point] = ',';
-  }
-  return text;
-}
-
-}  // namespace
-
 void TFlkZorn200::patientCaseNumber(xml::Node element) {
   const xml::Node zap = element.parent().parent();
   if (std::string_view(zap.name()) == "ZAP") {
@@ -89,10 +75,11 @@ void TFlkZorn200::perCapitaSumRule(xml::Node element) {
   if (!isSluchPdf_) {
     return;
   }
-  const double sum = logic::ToFloat(xml::text(element));
-  if (sum != 0.0) {
+  const platform::Currency sum = platform::currencyOr0(xml::text(element));
+  if (sum != 0) {
     AddError("В случаях с ПДФ и СМП выставленная сумма должна быть нулевой. Выставленная сумма " +
-                 fixedTwo(sum) + " , IDSP=" + xml::readString(element.parent(), "IDSP") + " ",
+                 platform::formatCurrency2(sum) +
+                 " , IDSP=" + xml::readString(element.parent(), "IDSP") + " ",
              JournalCode::Logic, "");
   }
 }

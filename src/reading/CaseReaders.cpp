@@ -70,7 +70,7 @@ void FormatReading::readSL(xml::Node node) {
 void FormatReading::CheckSlConsistency(xml::Node sl) {
   const xml::Node enclosing = sl.parent();
   if (const auto sumM = amountOf(sl, "SUM_M", "")) {
-    account_.checkTotalSumm += *sumM;
+    account_.checkTotalSumm = platform::addCurrency(account_.checkTotalSumm, *sumM);
     const long long uslOk = integerText(xml::readString(enclosing, "USL_OK")).value_or(0);
     if (*sumM != account_.currentSumma && uslOk == 0) {
       report("Сумма случая:" + platform::formatCurrency(*sumM) +
@@ -176,7 +176,7 @@ void FormatReading::readSluch(xml::Node node) {
   countLegacyCase(node);
   checkLicence(node, node, false);
   if (const auto sumv = amountOf(node, "SUMV", "")) {
-    account_.checkTotalSumm += *sumv;
+    account_.checkTotalSumm = platform::addCurrency(account_.checkTotalSumm, *sumv);
   } else {
     reportConversionFailure("SUMV", xml::readString(node, "SUMV"));
   }

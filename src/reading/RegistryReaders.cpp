@@ -4,6 +4,7 @@
 #include "platform/DateTime.h"
 #include "reading/FormatReading.h"
 #include "reading/ReadingText.h"
+#include "reading/ValueFormats.h"
 
 namespace flk::reading {
 
@@ -159,7 +160,7 @@ std::optional<platform::Currency> FormatReading::amountOf(xml::Node node, std::s
                                                           std::string_view defaultText) {
   const xml::Node child = xml::nodeByName(node, element);
   const std::string text = child ? xml::text(child) : std::string(defaultText);
-  return platform::parseCurrency(text);
+  return registryAmount(text);
 }
 
 }  // namespace flk::reading

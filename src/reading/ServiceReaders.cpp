@@ -64,7 +64,7 @@ void FormatReading::CollectService(xml::Node node) {
     row.CODE_USL_TYPE = referenceType("tblV001", row.CODE_USL);
     record_.chekUslOtherTbl.push_back(std::move(row));
   } else {
-    account_.currentSumma += *amount;
+    account_.currentSumma = platform::addCurrency(account_.currentSumma, *amount);
     UslRow row;
     row.USL_OK = xml::readString(currentFormat ? enclosing.parent() : enclosing, "USL_OK");
     row.DATE_1 = dateOf(enclosing, "DATE_1");

@@ -155,7 +155,7 @@ void FormatReading::chekValueFloat(const std::string& name, const std::string& v
     return;
   }
   if (name == "SUMMAV") {
-    const auto amount = platform::parseCurrency(value);
+    const auto amount = registryAmount(value);
     if (!amount) {
       throw ValueConversionError(name);
     }

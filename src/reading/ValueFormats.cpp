@@ -70,6 +70,24 @@ bool checkFloatFormat(std::string_view text, int celLen, int drobLen) {
          text.size() - dot - 1 <= static_cast<std::size_t>(drobLen);
 }
 
+bool isAmountText(std::string_view text) {
+  constexpr std::size_t kMostDecimals = 4;
+  const std::string_view unsigned_ = text.starts_with('-') ? text.substr(1) : text;
+  const auto separator = unsigned_.find_first_of(".,");
+  const std::string_view whole = unsigned_.substr(0, separator);
+  const std::string_view decimals =
+      separator == std::string_view::npos ? std::string_view() : unsigned_.substr(separator + 1);
+  const auto digitsOnly = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digitsOnly(whole) && digitsOnly(decimals) && decimals.size() <= kMostDecimals &&
+         whole.size() + decimals.size() > 0;
+}
+
+std::optional<platform::Currency> registryAmount(std::string_view text) {
+  return isAmountText(text) ? platform::readCurrency(text) : std::nullopt;
+}
+
 bool checkNovorFormat(std::string_view text, int currentYear) {
   if (text == "0") {
     return true;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Currency.h"
 #include "platform/DateTime.h"
 
 // The format tests behind the element checks: pure functions of a value and its limits.
@@ -19,6 +20,11 @@ bool checkDateFormat(std::string_view text, int currentYear);
 // Digits with an optional ".": at most celLen digits before the first "." and at most drobLen
 // characters after it.
 bool checkFloatFormat(std::string_view text, int celLen, int drobLen);
+// An amount as a registry writes it: an optional leading minus, digits and at most one "." or ","
+// followed by at most four decimals; at least one digit, no blanks, no exponent.
+bool isAmountText(std::string_view text);
+// The amount of a text of that form; none for another text or for one that is no money.
+std::optional<platform::Currency> registryAmount(std::string_view text);
 // A newborn code: "0", or sex digit (not above 2), day (below 32), month (not above 12) and a
 // two-digit year not above currentYear's last two digits, in its first seven characters.
 bool checkNovorFormat(std::string_view text, int currentYear);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "RecordingFlk.h"
@@ -163,11 +164,12 @@ TEST(RegexGroup, GivesTheNamedGroupOfTheFirstMatch) {
   EXPECT_EQ(RegexGroup("text", "(unclosed", "x"), "");
 }
 
-TEST(Money, RoundsToTheCentHalfToEven) {
-  EXPECT_EQ(roundMoney2(1234550), 1234600);  // 123.4550 -> 123.46
-  EXPECT_EQ(roundMoney2(1234450), 1234400);  // 123.4450 -> 123.44
-  EXPECT_EQ(roundMoney2(-1234550), -1234600);
-  EXPECT_EQ(addCurrency(toCurrency(100.10), 200.20), 3003000);
+TEST(FourDecimals, RoundsAComputedQuantityAndDropsWhatIsNoFixedPoint) {
+  EXPECT_EQ(fourDecimals(2.5), 25000);
+  EXPECT_EQ(fourDecimals(1.00005), fourDecimals(1.0001));
+  EXPECT_EQ(fourDecimals(-0.25), -2500);
+  EXPECT_EQ(fourDecimals(1e20), 0);
+  EXPECT_EQ(fourDecimals(std::numeric_limits<double>::infinity()), 0);
 }
 
 TEST(TPatInfo, ClearKeepsTheRecordsNewRecordSign) {

@@ -37,17 +37,28 @@ TEST_F(AccountTotalsTest, AccountSumAgainstTheCases) {
 }
 
 TEST_F(AccountTotalsTest, AmountThatIsNoAmountStatesNoFigure) {
-  const std::string huge(400, '9');
-  for (const char* path : {"SCHET/SUMMAV", "ZAP/Z_SL/SUMV"}) {
-    load(validRegistry());
-    setText(path, huge);
-    journal_.rows.clear();
-    check();
-    for (const std::string& text : texts()) {
-      EXPECT_EQ(text.find("922337203685477"), std::string::npos) << path << ": " << text;
-      EXPECT_FALSE(text.starts_with("Сумма 0 в блоке SCHET")) << path << ": " << text;
+  for (const std::string& amount :
+       {std::string(400, '9'), std::string("1e20"), std::string("сто"), std::string()}) {
+    for (const char* path : {"SCHET/SUMMAV", "ZAP/Z_SL/SUMV"}) {
+      load(validRegistry());
+      setText(path, amount);
+      journal_.rows.clear();
+      check();
+      for (const std::string& text : texts()) {
+        EXPECT_EQ(text.find("922337203685477"), std::string::npos) << path << ": " << text;
+        EXPECT_FALSE(text.starts_with("Сумма 0 в блоке SCHET")) << path << ": " << text;
+      }
     }
   }
+}
+
+TEST_F(AccountTotalsTest, AbsentAccountSumIsZero) {
+  load(validRegistry());
+  remove("SCHET/SUMMAV");
+  check();
+  EXPECT_TRUE(
+      hasRow("Сумма 0 в блоке SCHET не соответствует общей сумме по случаям "
+             "100,5\t(см. SCHET->SUMMAV, SLUCH->SUMV)"));
 }
 
 TEST_F(AccountTotalsTest, PerCapitaRegistryMustBillNothing) {

@@ -27,6 +27,18 @@ TEST(CheckFloatFormat, AcceptsDigitsWithinBothLimits) {
   }
 }
 
+TEST(RegistryAmount, ReadsOnlyTheRegistrysFormOfAnAmount) {
+  EXPECT_EQ(registryAmount("1234.5"), 12345000);
+  EXPECT_EQ(registryAmount("1234,50"), 12345000);
+  EXPECT_EQ(registryAmount("-0.0001"), -1);
+  EXPECT_EQ(registryAmount("7"), 70000);
+  EXPECT_EQ(registryAmount("7."), 70000);
+  for (const char* bad :
+       {"", "-", ".", "1.23456", "1 234", " 7", "+7", "12a", "1e5", "1.2.3", "100000000000000"}) {
+    EXPECT_FALSE(registryAmount(bad)) << bad;
+  }
+}
+
 TEST(CheckDateFormat, ReadsYearMonthDayWithoutLookingAtSeparators) {
   const std::pair<const char*, bool> cases[] = {
       {"2024-01-15", true},  {"2024/01/15", true}, {"2024-13-01", false}, {"2024-01-32", false},
