@@ -25,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "reading/ReadingRoads.h"
 #include "shell/ArchiveUnpacker.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
@@ -177,11 +179,14 @@ fs::path unpackedFile(const fs::path& folder, char letter) {
 struct Session {
   explicit Session(const fs::path& folder) : session(host, folder, true) {
     flk::nsi::wireReferenceData(session, referenceData);
+    formatReading = flk::reading::installReadingRoads(session, referenceData);
     flk::zorn200::installLogicalRoads(session, referenceData);
   }
   flk::shell::RecordingHost host;
   flk::shell::CheckSession session;
   flk::nsi::ReferenceData referenceData;
+  // The program's roads: the personal-data file is read person by person, as in a real run.
+  std::shared_ptr<flk::reading::FormatReading> formatReading;
 };
 
 void printCost(const char* title, const Cost& cost, const char* note = "") {

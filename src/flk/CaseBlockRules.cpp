@@ -3,6 +3,7 @@
 
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
+#include "flk/NameIndex.h"
 #include "platform/Regex.h"
 
 // The structure of one case (SL): bed profile, dispensary observation, transfer sign, bed days,
@@ -27,6 +28,59 @@ std::string withCare(std::string_view text, long long uslOk, std::string_view ta
   return std::string(text) + std::to_string(uslOk) + std::string(tail);
 }
 
+// The children of a case that its rules read: the first of each name, found in one pass.
+struct CaseChildren {
+  xml::Node pCel;
+  xml::Node ds1;
+  xml::Node ds2;
+  xml::Node dsOnk;
+  xml::Node dn;
+  xml::Node prDn;
+  xml::Node onkSl;
+  xml::Node reab;
+  xml::Node kd;
+  xml::Node profilK;
+  xml::Node profil;
+  xml::Node pPer;
+  xml::Node tarif;
+  xml::Node sumM;
+};
+
+using CaseField = xml::Node CaseChildren::*;
+
+NameIndex<CaseField> caseFields() {
+  NameIndex<CaseField> fields;
+  fields["P_CEL"] = &CaseChildren::pCel;
+  fields["DS1"] = &CaseChildren::ds1;
+  fields["DS2"] = &CaseChildren::ds2;
+  fields["DS_ONK"] = &CaseChildren::dsOnk;
+  fields["DN"] = &CaseChildren::dn;
+  fields["PR_D_N"] = &CaseChildren::prDn;
+  fields["ONK_SL"] = &CaseChildren::onkSl;
+  fields["REAB"] = &CaseChildren::reab;
+  fields["KD"] = &CaseChildren::kd;
+  fields["PROFIL_K"] = &CaseChildren::profilK;
+  fields["PROFIL"] = &CaseChildren::profil;
+  fields["P_PER"] = &CaseChildren::pPer;
+  fields["TARIF"] = &CaseChildren::tarif;
+  fields["SUM_M"] = &CaseChildren::sumM;
+  return fields;
+}
+
+CaseChildren caseChildren(xml::Node sl) {
+  static const NameIndex<CaseField> kFields = caseFields();
+  CaseChildren found;
+  for (xml::Node child = sl.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) {
+      continue;
+    }
+    if (const CaseField* field = kFields.find(child.name()); field && !(found.**field)) {
+      found.** field = child;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 void TFlk::CaseBlockRules(xml::Node sl) {
@@ -36,14 +90,15 @@ void TFlk::CaseBlockRules(xml::Node sl) {
   const bool reester = hasFlag(TReesterFlag::rfReesterSchet);
   const bool onk = hasFlag(TReesterFlag::rfOnk);
   const bool disp = hasFlag(TReesterFlag::rfDispSchet);
-  const std::string pCel = xml::readString(sl, "P_CEL");
-  const std::string ds1 = xml::readString(sl, "DS1");
-  const xml::Node dn = xml::nodeByName(sl, "DN");
-  const xml::Node prDn = xml::nodeByName(sl, "PR_D_N");
-  const xml::Node onkSl = xml::nodeByName(sl, "ONK_SL");
-  const xml::Node reab = xml::nodeByName(sl, "REAB");
-  const xml::Node kd = xml::nodeByName(sl, "KD");
-  if (hospital && !xml::nodeByName(sl, "PROFIL_K")) {
+  const CaseChildren children = caseChildren(sl);
+  const std::string pCel = xml::text(children.pCel);
+  const std::string ds1 = xml::text(children.ds1);
+  const xml::Node dn = children.dn;
+  const xml::Node prDn = children.prDn;
+  const xml::Node onkSl = children.onkSl;
+  const xml::Node reab = children.reab;
+  const xml::Node kd = children.kd;
+  if (hospital && !children.profilK) {
     AddError(withCare("Не заполнены сведения о профиле коек. Условия оказания ", uslOk,
                       " (Z_SL->USL_OK, SL->PROFIL_K)"),
              JournalCode::Logic, "");
@@ -60,7 +115,7 @@ void TFlk::CaseBlockRules(xml::Node sl) {
   if (prDn) {
     DnRules(prDn);
   }
-  if (onk && xml::readInteger(sl, "DS_ONK") == 0 && !onkSl && uslOk != 4 && reab &&
+  if (onk && xml::textAsInteger(children.dsOnk) == 0 && !onkSl && uslOk != 4 && reab &&
       xml::textAsInteger(reab) != 1) {
     AddError(
         "Случай не содержит ни признака подозрения на онкологическое заболевание, ни признака "
@@ -69,7 +124,7 @@ void TFlk::CaseBlockRules(xml::Node sl) {
         JournalCode::Logic, "003F.00.0882");
   }
   if (!isDisabled(TDisabledCheck::dsPper)) {
-    const bool transfer = static_cast<bool>(xml::nodeByName(sl, "P_PER"));
+    const bool transfer = static_cast<bool>(children.pPer);
     if (hospital && (reester || onk) && !transfer) {
       AddError(withCare("Не указан признак перевода обязательный для условий оказания ", uslOk,
                         " (Z_SL->SL->P_PER,Z_SL->USL_OK)"),
@@ -96,26 +151,26 @@ void TFlk::CaseBlockRules(xml::Node sl) {
                  "\" (Z_SL->SL->DN,Z_SL->USL_OK)",
              JournalCode::Logic, "003F.00.0790");
   }
-  if (onk && xml::readInteger(sl, "REAB") == 1 && onkSl) {
+  if (onk && xml::textAsInteger(reab) == 1 && onkSl) {
     AddError(
         "Сведения о лечении онко. заболевания при реабилитации заполнению не подлежат. "
         "(Z_SL->SL->ONK_SL,Z_SL->SL->REAB)",
         JournalCode::Logic, "");
   }
   if (reester && regionCode_ == 8 && !dn && isDispensaryDiagnosis(ds1) && uslOk == 3 &&
-      xml::readInteger(zsl, "FOR_POM") == 3 && xml::readInteger(sl, "PROFIL") != 42 &&
+      xml::readInteger(zsl, "FOR_POM") == 3 && xml::textAsInteger(children.profil) != 42 &&
       xml::readString(zsl, "DATE_Z_1") == xml::readString(zsl, "DATE_Z_2")) {
     AddError("Отсутвуют сведения о диспансерном наблюдении обязательные для АПП и диагноза \"" +
                  ds1 + "\". Вид помощи \"" + std::to_string(xml::readInteger(zsl, "VIDPOM")) +
                  "\", форма помощи \"3\" (Z_SL->SL->DN,Z_SL->USL_OK)",
              JournalCode::Logic, "001F.08.0000");
   }
-  if (IsOncoDiagnosis(ds1, xml::readString(sl, "DS2")) && (onk || hasFlag(TReesterFlag::rfVPM))) {
-    if (!xml::nodeByName(sl, "TARIF")) {
+  if (IsOncoDiagnosis(ds1, xml::text(children.ds2)) && (onk || hasFlag(TReesterFlag::rfVPM))) {
+    if (!children.tarif) {
       AddError("Тариф должен быть заполнен при C00.0<=DS1<D10 или D45<=DS1<D48", JournalCode::Logic,
                "003F.00.0932");
     }
-    const xml::Node sum = xml::nodeByName(sl, "SUM_M");
+    const xml::Node sum = children.sumM;
     if (!sum || platform::currencyOr0(xml::text(sum)) == 0) {
       AddError("Отсутвует сумма случая или она равна 0, диагноз " + ds1, JournalCode::Logic, "");
     }

@@ -42,6 +42,13 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The whole text as a decimal integer; 0 when it is not one.
+int integerOf(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  return (end == text.c_str() || *end != '\0') ? 0 : static_cast<int>(value);
+}
+
 }  // namespace
 
 TFlk::TFlk(std::string filename, const PersonalTable* LTable, nsi::TNsiPak* NsiPak,
@@ -49,6 +56,7 @@ TFlk::TFlk(std::string filename, const PersonalTable* LTable, nsi::TNsiPak* NsiP
     : fileName_(std::move(filename)),
       onFlkProgressCallback_(std::move(ACallback)),
       lTable_(LTable),
+      personColumns_(LTable == nullptr ? PersonColumns{} : PersonColumns::of(LTable->table())),
       nsiPak_(NsiPak) {}
 
 TFlk::~TFlk() = default;
@@ -90,7 +98,7 @@ void TFlk::SetSchetPeriod(platform::DateTime period) {
   SetPeriodVersion(period);
 }
 
-void TFlk::LoadPatientInfo(const std::string& id) {
+bool TFlk::LoadPatientInfo(const std::string& id) {
   patInfo_.Clear();
   patInfo_.id_pac = id;
   const auto row = lTable_ == nullptr ? std::nullopt : lTable_->find(id);
@@ -100,41 +108,46 @@ void TFlk::LoadPatientInfo(const std::string& id) {
     patInfo_.im_p.clear();
     patInfo_.ot_p.clear();
     patInfo_.dr_p = 0;
-    return;
+    return false;
   }
   const base::WorkTable& table = lTable_->table();
-  patInfo_.fam = FBNs(table, *row, "FAM");
-  patInfo_.im = FBNs(table, *row, "IM");
-  patInfo_.ot = FBNs(table, *row, "OT");
-  patInfo_.doctype = std::to_string(FBNi(table, *row, "DOCTYPE"));
-  patInfo_.docser = FBNs(table, *row, "DOCSER");
-  patInfo_.docnum = FBNs(table, *row, "DOCNUM");
-  patInfo_.SNILS = FBNs(table, *row, "SNILS");
-  patInfo_.docdate = FBNs(table, *row, "DOCDATE");
-  patInfo_.docorg = FBNs(table, *row, "DOCORG");
-  patInfo_.W = FBNi(table, *row, "W");
-  patInfo_.fam_p = FBNs(table, *row, "FAM_P");
+  const PersonColumns& columns = personColumns_;
+  const auto text = [&](int column) -> const std::string& {
+    return PersonColumns::cell(table, *row, column);
+  };
+  patInfo_.fam = text(columns.fam);
+  patInfo_.im = text(columns.im);
+  patInfo_.ot = text(columns.ot);
+  patInfo_.doctype = std::to_string(integerOf(text(columns.doctype)));
+  patInfo_.docser = text(columns.docser);
+  patInfo_.docnum = text(columns.docnum);
+  patInfo_.SNILS = text(columns.snils);
+  patInfo_.docdate = text(columns.docdate);
+  patInfo_.docorg = text(columns.docorg);
+  patInfo_.W = integerOf(text(columns.w));
+  patInfo_.fam_p = text(columns.famP);
   patInfo_.IsHavePred = !patInfo_.fam_p.empty();
-  patInfo_.im_p = FBNs(table, *row, "IM_P");
-  patInfo_.ot_p = FBNs(table, *row, "OT_P");
-  for (const char code : FBNs(table, *row, "DOST")) {
+  patInfo_.im_p = text(columns.imP);
+  patInfo_.ot_p = text(columns.otP);
+  for (const char code : text(columns.dost)) {
     if (code != ';') {
       patInfo_.DostAdd(trimmed(std::string(1, code)));
     }
   }
-  const auto readDate = [&](std::string_view column, platform::DateTime& target) {
-    const std::string& text = FBNs(table, *row, column);
-    if (text.empty()) {
+  const auto readDate = [&](int column, platform::DateTime& target) {
+    const std::string& value = text(column);
+    if (value.empty()) {
       target = 0;
       return true;
     }
-    const auto date = platform::parseIsoDate(text);
+    const auto date = platform::parseIsoDate(value);
     target = date.value_or(0);
     return date.has_value();
   };
-  const bool birthOk = readDate("DR", patInfo_.DR);
-  const bool representativeOk = readDate("DR_P", patInfo_.dr_p);
+  const bool birthOk = readDate(columns.dr, patInfo_.DR);
+  const bool representativeOk = readDate(columns.drP, patInfo_.dr_p);
   patInfo_.is_bad_dr = !birthOk || !representativeOk;
+  return true;
 }
 
 bool TFlk::CodeInNsi(std::string_view book, std::string_view code) const {
@@ -182,10 +195,7 @@ std::string FBNs(const base::WorkTable& tab, std::size_t row, std::string_view f
 }
 
 int FBNi(const base::WorkTable& tab, std::size_t row, std::string_view field) {
-  const std::string text = FBNs(tab, row, field);
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  return (end == text.c_str() || *end != '\0') ? 0 : static_cast<int>(value);
+  return integerOf(FBNs(tab, row, field));
 }
 
 double FBNf(const base::WorkTable& tab, std::size_t row, std::string_view field) {

@@ -11,6 +11,7 @@
 #include "flk/ElementTable.h"
 #include "flk/FlkTypes.h"
 #include "flk/PatInfo.h"
+#include "flk/PersonColumns.h"
 #include "flk/PersonalTable.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
@@ -95,8 +96,9 @@ class TFlk : public base::LogicalControl {
   const std::string& DISP() const { return disp_; }
   void SetDISP(const std::string& value) { disp_ = value; }
 
-  // Fills the patient info from the person of the personal-data table with that identifier.
-  void LoadPatientInfo(const std::string& id);
+  // Fills the patient info from the person of the personal-data table with that identifier;
+  // false when the table has no such person.
+  bool LoadPatientInfo(const std::string& id);
   // Membership of a code in a reference book; throws when the book is not loaded.
   bool CodeInNsi(std::string_view book, std::string_view code) const;
   bool IsOncoDiagnosis(std::string_view ds1, std::string_view ds2) const;
@@ -245,6 +247,7 @@ class TFlk : public base::LogicalControl {
   TReesterFlags reesterFlags_;
   TPatInfo patInfo_;
   const PersonalTable* lTable_ = nullptr;
+  PersonColumns personColumns_;
   nsi::TNsiPak* nsiPak_ = nullptr;
   platform::DateTime schetPeriod_ = 0;
   std::uint8_t regionCode_ = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <string_view>
 
 #include "xml/Xml.h"
@@ -11,10 +10,17 @@ namespace flk::logic {
 // compared without building the path text.
 bool isAtPath(xml::Node node, std::string_view path);
 // Whether the node's name is exactly that text, compared without measuring the name first (the
-// text holds no NUL).
+// text holds no NUL, so the name's end stops the loop at the first difference). Names are short
+// and most comparisons fail at the first letter, which a loop here settles without a call.
 inline bool hasName(xml::Node node, std::string_view name) {
   const char* own = node.name();
-  return std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0';
+  for (const char letter : name) {
+    if (*own != letter) {
+      return false;
+    }
+    ++own;
+  }
+  return *own == '\0';
 }
 // Whether the element has that name and its parent the other.
 inline bool isIn(xml::Node node, std::string_view name, std::string_view parent) {

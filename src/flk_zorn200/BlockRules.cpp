@@ -1,7 +1,9 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "flk/NameIndex.h"
 #include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
 
@@ -62,9 +64,50 @@ void TFlkZorn200::addBlockEntryChecks(logic::RaisedChecks& checks) {
   checks.addTable(blockEntryPoints());
 }
 
+namespace {
+
+// Row numbers by block name, in table order; the rows for every block keep their place among them.
+template <typename Row>
+class EntryIndex {
+ public:
+  explicit EntryIndex(std::span<const Row> rows) {
+    for (const auto& row : rows) {
+      if (!row.block.empty()) {
+        byName_[row.block];
+      }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string_view name = rows[i].block;
+      if (name.empty()) {
+        everyBlock_.push_back(i);
+      }
+      byName_.forEach([&](std::string_view key, std::vector<std::size_t>& list) {
+        if (name.empty() || name == key) {
+          list.push_back(i);
+        }
+      });
+    }
+  }
+
+  // The rows that may concern a block of that name.
+  const std::vector<std::size_t>& rowsFor(const char* name) const {
+    const auto* found = byName_.find(name);
+    return found == nullptr ? everyBlock_ : *found;
+  }
+
+ private:
+  logic::NameIndex<std::vector<std::size_t>> byName_;
+  std::vector<std::size_t> everyBlock_;
+};
+
+}  // namespace
+
 void TFlkZorn200::CheckBlockRules(xml::Node block) {
-  for (const BlockEntryPoint& row : blockEntryPoints()) {
-    const bool triggered = row.block.empty() || logic::isIn(block, row.block, row.parent);
+  static const EntryIndex index(blockEntryPoints());
+  const auto rows = blockEntryPoints();
+  for (const std::size_t i : index.rowsFor(block.name())) {
+    const BlockEntryPoint& row = rows[i];
+    const bool triggered = row.block.empty() || logic::hasName(block.parent(), row.parent);
     if (triggered && (row.gate == nullptr || row.gate(*this))) {
       (this->*row.rule)(block);
     }

@@ -370,9 +370,8 @@ void TFlkZorn200::checkStructure(const logic::ElementTable& table, const std::ve
 }
 
 void TFlkZorn200::startCase(xml::Node child) {
-  const std::string_view name = child.name();
   const bool legacy = schetPeriod_ < kCurrentFormatFrom;
-  if (!((name == "SLUCH" && legacy) || (name == "Z_SL" && !legacy))) {
+  if (!logic::hasName(child, legacy ? "SLUCH" : "Z_SL")) {
     return;
   }
   const std::string idsp = xml::readString(child, "IDSP", "0");
@@ -391,7 +390,7 @@ void TFlkZorn200::startCase(xml::Node child) {
 
 bool TFlkZorn200::CaseHasSanctions(xml::Node child) const {
   for (xml::Node node = child; node && node.type() == pugi::node_element; node = node.parent()) {
-    if (std::string_view(node.name()) == "SLUCH") {
+    if (logic::hasName(node, "SLUCH")) {
       return static_cast<bool>(node.child("SANK_IT"));
     }
   }
@@ -441,9 +440,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
   if (fileType_ == fkPersonal) {
     FillPatientInfo(child);
   }
-  const std::string_view name = child.name();
-  const std::string_view parent = child.parent().name();
-  if (name == "Z_SL" && parent == "ZAP") {
+  if (logic::isIn(child, "Z_SL", "ZAP")) {
     caseUslOk_.clear();
     rslt_.clear();
     ishod_.clear();
@@ -452,7 +449,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
     isSluchOtk_ = false;
     isSluchOpl_ = false;
   }
-  if (name == "USL" && parent == "SL") {
+  if (logic::isIn(child, "USL", "SL")) {
     idServ_.clear();
     if (fileType_ == fkDispFromMo || fileType_ == fkDispFromSmo) {
       if (xml::readInteger(child, "P_OTK", 0) == 1) {

@@ -21,8 +21,7 @@ void TFlkZorn200::patientCaseNumber(xml::Node element) {
 
 void TFlkZorn200::patientInPersonalFile(xml::Node element) {
   const std::string id = xml::text(element);
-  LoadPatientInfo(id);
-  if (lTable_ != nullptr && lTable_->find(id)) {
+  if (LoadPatientInfo(id)) {
     return;
   }
   const std::string sanctions = isSluchOtk_ ? " По случаю имеются санкции." : "";

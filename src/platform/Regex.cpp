@@ -3,6 +3,7 @@
 
 #include <pcre2.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace flk::platform {
@@ -22,6 +23,14 @@ struct MatchData {
   MatchData& operator=(const MatchData&) = delete;
   pcre2_match_data* data;
 };
+
+// Match data for a yes-or-no search: one pair of offsets is enough for pcre2_match to tell whether
+// there is a match, so one block per thread serves every pattern without an allocation per match.
+pcre2_match_data* searchData() {
+  thread_local const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
+      pcre2_match_data_create(1, nullptr), &pcre2_match_data_free);
+  return data.get();
+}
 
 int runMatch(const pcre2_code* code, std::string_view subject, pcre2_match_data* data) {
   return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data,
@@ -49,8 +58,7 @@ Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
 bool Regex::search(std::string_view subject) const {
-  const MatchData match(compiled_->code);
-  return runMatch(compiled_->code, subject, match.data) >= 0;
+  return runMatch(compiled_->code, subject, searchData()) >= 0;
 }
 
 std::optional<std::string> Regex::group(std::string_view subject, std::string_view name) const {
