@@ -101,6 +101,7 @@ class Cutter {
     return recordStart_ == kNone ? at : std::min(at, recordStart_);
   }
   void shift(std::size_t count) {
+    passed_ += count;
     if (recordStart_ != kNone) {
       recordStart_ -= count;
     }
@@ -207,8 +208,9 @@ class Cutter {
 
   bool handRecord(std::string_view text, std::size_t end) {
     const std::string_view record = text.substr(recordStart_, end - recordStart_);
+    const std::uint64_t offset = passed_ + recordStart_;
     recordStart_ = kNone;
-    if (!handler_.record(record)) {
+    if (!handler_.record(record, offset)) {
       stopped_ = true;
     }
     return true;
@@ -225,6 +227,7 @@ class Cutter {
   bool headDone_ = false;
   bool stopped_ = false;
   std::size_t recordStart_ = kNone;
+  std::uint64_t passed_ = 0;  // bytes of the file before the text
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -20,8 +21,9 @@ struct CutHandler {
   std::function<void(std::string_view head, std::string_view rootTag, std::string_view rootName,
                      bool cp1251)>
       head;
-  // The bytes of one record, from its start tag through its end tag; false stops the cut.
-  std::function<bool(std::string_view record)> record;
+  // The bytes of one record, from its start tag through its end tag, and the offset of its first
+  // byte in the file; false stops the cut.
+  std::function<bool(std::string_view record, std::uint64_t offset)> record;
 };
 
 // Reads the file block by block and cuts it at the root's children named `recordName`. The file

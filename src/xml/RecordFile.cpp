@@ -1,8 +1,10 @@
 #include "xml/RecordFile.h"
 
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/TextEncoding.h"
 #include "xml/ParseBuffer.h"
@@ -12,18 +14,45 @@
 namespace flk::xml {
 namespace {
 
-// Parsed records waiting for the checking thread: enough to keep it busy, few enough to stay
+// Parsed records go to the checking thread in batches, so that the threads meet once a batch
+// rather than once a record; the batches waiting are enough to keep it busy, few enough to stay
 // small.
-constexpr std::size_t kQueuedRecords = 256;
+constexpr std::size_t kBatchRecords = 32;
+constexpr std::size_t kQueuedBatches = 8;
 
-// One record the reading thread parsed: its document, or why it could not be parsed.
-using ParsedRecord = LoadResult;
+// Records the reading thread parsed, in file order: each its document, or why it could not be
+// parsed (the last of its batch then).
+using ParsedBatch = std::vector<LoadResult>;
+
+// Records the reading thread turned into UTF-8, in file order: their texts one after another and
+// where each ends.
+struct TextBatch {
+  std::string text;
+  std::vector<std::size_t> ends;
+};
+
+void appendUtf8(std::string& text, std::string_view bytes, bool cp1251) {
+  if (!cp1251) {
+    text.append(bytes);
+    return;
+  }
+  const std::size_t size = text.size();
+  text.resize(size + platform::cp1251Utf8Size(bytes));
+  platform::cp1251ToUtf8(bytes, text.data() + size);
+}
+
+std::uintmax_t sizeOf(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
 
 // Ends the reading thread however the consuming loop ends: closing the queue lets a waiting
 // producer return.
+template <typename Batch>
 class ReadingThread {
  public:
-  ReadingThread(RecordQueue<ParsedRecord>& queue, std::function<void()> work)
+  ReadingThread(RecordQueue<Batch>& queue, std::function<void()> work)
       : queue_(queue), thread_(std::move(work)) {}
   ~ReadingThread() {
     queue_.close();
@@ -33,7 +62,7 @@ class ReadingThread {
   ReadingThread& operator=(const ReadingThread&) = delete;
 
  private:
-  RecordQueue<ParsedRecord>& queue_;
+  RecordQueue<Batch>& queue_;
   std::thread thread_;
 };
 
@@ -45,8 +74,9 @@ RecordFile::~RecordFile() = default;
 bool RecordFile::open(const std::filesystem::path& path, std::string_view recordName) {
   path_ = path;
   recordName_ = recordName;
-  records_ = 0;
+  spans_.clear();
   head_.reset();
+  fileSize_ = sizeOf(path);
   bool headParsed = false;
   CutHandler handler;
   handler.head = [&](std::string_view head, std::string_view rootTag, std::string_view rootName,
@@ -69,15 +99,16 @@ bool RecordFile::open(const std::filesystem::path& path, std::string_view record
     head_ = std::move(parsed.document);
     headParsed = head_ != nullptr;
   };
-  handler.record = [this](std::string_view) {
-    ++records_;
-    return true;
+  bool noted = true;
+  handler.record = [&](std::string_view record, std::uint64_t offset) {
+    noted = spans_.add(offset, record.size());
+    return noted;
   };
-  return cutRecords(path, recordName_, handler) == CutOutcome::Whole && headParsed;
+  return cutRecords(path, recordName_, handler) == CutOutcome::Whole && noted && headParsed;
 }
 
 std::size_t RecordFile::rootChildCount() const {
-  return containerCount(rootElement(*head_)) + records_;
+  return containerCount(rootElement(*head_)) + spans_.size();
 }
 
 std::string RecordFile::utf8(std::string_view bytes) const {
@@ -102,48 +133,70 @@ LoadResult RecordFile::parseRecord(std::string_view bytes) const {
   return buffer.parse();
 }
 
-bool RecordFile::forEachRecordText(const std::function<void(std::string_view)>& visit) const {
-  CutHandler handler;
-  handler.head = [](std::string_view, std::string_view, std::string_view, bool) {};
-  std::string text;
-  handler.record = [&](std::string_view bytes) {
-    if (cp1251_) {
-      text.resize(platform::cp1251Utf8Size(bytes));
-      platform::cp1251ToUtf8(bytes, text.data());
-      visit(text);
-    } else {
-      visit(bytes);
-    }
-    return true;
-  };
-  return cutRecords(path_, recordName_, handler) == CutOutcome::Whole;
+bool RecordFile::forEachRecordBytes(const std::function<bool(std::string_view)>& visit) const {
+  return sizeOf(path_) == fileSize_ &&
+         readSpans(path_, spans_, recordName_, visit) != CutOutcome::Unusual;
 }
 
-bool RecordFile::forEachRecord(const std::function<bool(const Document&)>& visit) const {
-  RecordQueue<ParsedRecord> queue(kQueuedRecords);
-  bool cut = true;
+bool RecordFile::forEachRecordText(const std::function<void(std::string_view)>& visit) const {
+  RecordQueue<TextBatch> queue(kQueuedBatches);
+  bool read = true;
   {
     const ReadingThread reading(queue, [&] {
-      CutHandler handler;
-      handler.head = [](std::string_view, std::string_view, std::string_view, bool) {};
-      handler.record = [&](std::string_view bytes) {
-        LoadResult parsed = parseRecord(bytes);
-        const bool failed = parsed.document == nullptr;
-        return queue.push(std::move(parsed)) && !failed;
-      };
-      cut = cutRecords(path_, recordName_, handler) != CutOutcome::Unusual;
+      TextBatch batch;
+      read = forEachRecordBytes([&](std::string_view bytes) {
+        appendUtf8(batch.text, bytes, cp1251_);
+        batch.ends.push_back(batch.text.size());
+        return batch.ends.size() < kBatchRecords || queue.push(std::exchange(batch, {}));
+      });
+      if (!batch.ends.empty()) {
+        queue.push(std::move(batch));
+      }
       queue.close();
     });
-    while (std::optional<ParsedRecord> record = queue.pop()) {
-      if (record->document == nullptr) {
-        return false;
-      }
-      if (!visit(*record->document)) {
-        return true;
+    while (std::optional<TextBatch> batch = queue.pop()) {
+      const std::string_view text = batch->text;
+      std::size_t start = 0;
+      for (const std::size_t end : batch->ends) {
+        visit(text.substr(start, end - start));
+        start = end;
       }
     }
   }
-  return cut;
+  return read;
+}
+
+bool RecordFile::forEachRecord(const std::function<bool(const Document&)>& visit) const {
+  RecordQueue<ParsedBatch> queue(kQueuedBatches);
+  bool read = true;
+  {
+    const ReadingThread reading(queue, [&] {
+      ParsedBatch batch;
+      read = forEachRecordBytes([&](std::string_view bytes) {
+        batch.push_back(parseRecord(bytes));
+        const bool failed = batch.back().document == nullptr;
+        if (batch.size() < kBatchRecords && !failed) {
+          return true;
+        }
+        return queue.push(std::exchange(batch, {})) && !failed;
+      });
+      if (!batch.empty()) {
+        queue.push(std::move(batch));
+      }
+      queue.close();
+    });
+    while (std::optional<ParsedBatch> batch = queue.pop()) {
+      for (const LoadResult& record : *batch) {
+        if (record.document == nullptr) {
+          return false;
+        }
+        if (!visit(*record.document)) {
+          return true;
+        }
+      }
+    }
+  }
+  return read;
 }
 
 }  // namespace flk::xml

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "xml/RecordSpans.h"
 #include "xml/Xml.h"
 
 namespace flk::xml {
@@ -17,7 +19,8 @@ namespace flk::xml {
 //
 // Opening reads the whole file once to make sure it can be read this way: a file that is not
 // well formed, does not keep to its declared encoding or has another shape does not open, and its
-// reader takes the whole document instead (whose parser tells what is wrong).
+// reader takes the whole document instead (whose parser tells what is wrong). The opening notes
+// where each record lies, so that the passes over the records read them without cutting again.
 class RecordFile {
  public:
   RecordFile();
@@ -28,7 +31,7 @@ class RecordFile {
   bool open(const std::filesystem::path& path, std::string_view recordName);
 
   const Document& head() const { return *head_; }
-  std::size_t recordCount() const { return records_; }
+  std::size_t recordCount() const { return spans_.size(); }
   // Element children of the root in the whole file: the head's and the records.
   std::size_t rootChildCount() const;
 
@@ -41,6 +44,8 @@ class RecordFile {
  private:
   std::string utf8(std::string_view bytes) const;
   LoadResult parseRecord(std::string_view bytes) const;
+  // Each record's bytes in file order; false when the file is no longer what the opening read.
+  bool forEachRecordBytes(const std::function<bool(std::string_view)>& visit) const;
 
   std::filesystem::path path_;
   std::string recordName_;
@@ -48,7 +53,8 @@ class RecordFile {
   std::string rootTag_;  // UTF-8
   std::string rootEnd_;
   std::unique_ptr<Document> head_;
-  std::size_t records_ = 0;
+  RecordSpans spans_;
+  std::uintmax_t fileSize_ = 0;
 };
 
 }  // namespace flk::xml

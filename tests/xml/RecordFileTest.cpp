@@ -148,6 +148,35 @@ TEST(RecordFile, TheReaderStopsWhenAskedTo) {
   EXPECT_EQ(texts, 2000U);
 }
 
+// The passes over the records read them where the opening found them; a file that changed
+// since is not read as if it had not.
+TEST(RecordFile, AFileChangedAfterOpeningIsNotReadAsBefore) {
+  const std::string head = "<ZL_LIST><ZGLV/>";
+  const std::string opened = head + records(3, "\n") + "</ZL_LIST>";
+  struct ChangeCase {
+    const char* title;
+    std::string bytes;
+  };
+  const ChangeCase cases[] = {
+      {"cut short", opened.substr(0, opened.size() / 2)},
+      {"records moved, same size", head + " " + records(3, "") + "  </ZL_LIST>"},
+      {"another element in a record's place",
+       head + "<ZAQ><N_ZAP>1</N_ZAP><P></P></ZAQ>\n" + records(2, "\n") + "</ZL_LIST>"},
+      {"grown", opened + "\n"},
+  };
+  const test::TempFolder folder;
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    const auto path = folder / "file.xml";
+    test::writeFile(path, opened);
+    RecordFile file;
+    ASSERT_TRUE(file.open(path, "ZAP"));
+    test::writeFile(path, c.bytes);
+    EXPECT_FALSE(file.forEachRecord([](const Document&) { return true; }));
+    EXPECT_FALSE(file.forEachRecordText([](std::string_view) {}));
+  }
+}
+
 TEST(RawElement, TextIsWhatTheDocumentGives) {
   const char* contents[] = {"12.50",   " 7 ",           "\n\t ",        "",
                             "1&amp;2", "<![CDATA[3]]>", "4<!-- c -->5", "<A>6</A>7",
