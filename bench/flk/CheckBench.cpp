@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "PhaseCost.h"
 #include "flk/PersonalTable.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "flk_zorn200/LogicalRoads.h"
@@ -47,56 +48,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Wall-clock and processor seconds of one phase, the peak resident memory of its process and a
-// count the phase reports (journal rows).
-struct Cost {
-  double wall = 1e300;
-  double cpu = 1e300;
-  long peakMegabytes = 0;
-  long long count = 0;
-  bool measured = false;
-};
-
-Cost timed(int runs, const std::function<long long()>& work) {
-  Cost best;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    const std::clock_t cpuStart = std::clock();
-    best.count = work();
-    best.cpu = std::min(best.cpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-// Runs the phase in a child process: its figures come back through a pipe, its peak memory from
-// the child's resource usage.
-Cost inChild(const std::function<Cost()>& phase) {
-  int channel[2];
-  if (pipe(channel) != 0) {
-    return {};
-  }
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    const Cost cost = phase();
-    const ssize_t written = write(channel[1], &cost, sizeof cost);
-    _exit(written == static_cast<ssize_t>(sizeof cost) ? 0 : 1);
-  }
-  close(channel[1]);
-  Cost cost;
-  const bool read = child > 0 && ::read(channel[0], &cost, sizeof cost) == sizeof cost;
-  close(channel[0]);
-  int status = 0;
-  rusage usage{};
-  if (child > 0) {
-    wait4(child, &status, 0, &usage);
-  }
-  cost.measured = read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  cost.peakMegabytes = usage.ru_maxrss / 1024;
-  return cost;
-}
+using flk::bench::Cost;
+using flk::bench::inChild;
+using flk::bench::timed;
 
 // Ignores every finding but counts them.
 class CountingJournal : public flk::zorn200::FlkJournal {
@@ -194,7 +148,7 @@ void printCost(const char* title, const Cost& cost, const char* note = "") {
     std::printf("%-34s %s\n", title, "not measured");
     return;
   }
-  std::printf("%-34s %8.3f %12.3f %8ld MB  %s\n", title, cost.wall, cost.cpu, cost.peakMegabytes,
+  std::printf("%-34s %8.3f %12.3f %8ld MB  %s\n", title, cost.wall, cost.cpu, cost.peakMegabytes(),
               note);
 }
 
@@ -305,7 +259,7 @@ int main(int argc, char** argv) {
     std::printf(
         "%-34s %8.2f %12.2f %8.2f\n", "whole run / floor:", whole.wall / floor.wall,
         whole.cpu / floor.cpu,
-        static_cast<double>(whole.peakMegabytes) / static_cast<double>(floor.peakMegabytes));
+        static_cast<double>(whole.peakMegabytes()) / static_cast<double>(floor.peakMegabytes()));
   }
   return 0;
 }
