@@ -159,6 +159,9 @@ class Cutter {
     }
     if (record) {
       handHead(text, at);
+      if (stopped_) {
+        return true;
+      }
       recordStart_ = at;
     }
     if (token.kind == TokenKind::EmptyTag) {
@@ -202,7 +205,7 @@ class Cutter {
   void handHead(std::string_view text, std::size_t at) {
     if (!headDone_) {
       headDone_ = true;
-      handler_.head(text.substr(0, at), rootTag_, rootName_, cp1251_);
+      stopped_ = !handler_.head(text.substr(0, at), rootTag_, rootName_, cp1251_);
     }
   }
 
