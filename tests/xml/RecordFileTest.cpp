@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestFolders.h"
@@ -228,6 +230,44 @@ TEST(RawElement, ChildrenAreFoundAtTheirOwnLevel) {
   });
   EXPECT_EQ(sanctions, (std::vector<std::string>{"<S_SUM>3</S_SUM>", ""}));
   EXPECT_EQ(rawContent("<ZAP/>"), "");
+}
+
+// The one-pass reading of a child's children gives what finding the child and then walking its
+// content gives.
+TEST(RawElement, ChildrenOfAChildInOnePassEqualTheTwoPasses) {
+  const char* contents[] = {
+      "<PACIENT><Z_SL>0</Z_SL></PACIENT><Z_SL><SL><SUMV>1</SUMV></SL><SUMV>2</SUMV>"
+      "<SANK><S_SUM>3</S_SUM></SANK><SANK/><SUMV>4</SUMV></Z_SL><Z_SL><SUMV>5</SUMV></Z_SL>",
+      "<N_ZAP>1</N_ZAP>\n  <Z_SL>\n    <IDCASE>7</IDCASE>\n    <Z_SL>8</Z_SL>\n  </Z_SL>\n",
+      "<Z_SL a=\"1\"><!-- <SUMV>x</SUMV> --><![CDATA[<SUMP>]]><SUMP>9</SUMP></Z_SL>",
+      "<Z_SL/><Z_SL><SUMV>1</SUMV></Z_SL>",
+      "<Z_SL></Z_SL>",
+      "<PACIENT/>",
+      "<Z_SL><SUMV>1</SUMV>",
+      "<Z_SL><SUMV>1</SUMV><!DOCTYPE x></Z_SL>",
+      "",
+  };
+  const auto twoPasses = [](std::string_view content) {
+    std::optional<std::vector<std::pair<std::string, std::string>>> children;
+    if (const auto found = firstRawChild(content, "Z_SL")) {
+      children.emplace();
+      forEachRawChild(*found, [&](std::string_view name, std::string_view inner) {
+        children->emplace_back(name, inner);
+      });
+    }
+    return children;
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    std::optional<std::vector<std::pair<std::string, std::string>>> onePass;
+    if (const auto children = rawChildrenOf(content, "Z_SL")) {
+      onePass.emplace();
+      for (const RawChild& child : *children) {
+        onePass->emplace_back(child.name, child.content);
+      }
+    }
+    EXPECT_EQ(onePass, twoPasses(content));
+  }
 }
 
 }  // namespace
