@@ -3,17 +3,19 @@
 namespace flk::logic {
 
 bool isAtPath(xml::Node node, std::string_view path) {
+  // Compared from the element up, one name per step. A missing node and the document node have
+  // an empty name, which no name of the path equals, so only the end asks for a node's type.
   xml::Node current = node;
   while (!path.empty()) {
     const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos || !current || current.type() != pugi::node_element ||
-        !hasName(current, path.substr(slash + 1))) {
+    const std::string_view name = path.substr(slash + 1);
+    if (slash == std::string_view::npos || name.empty() || !hasName(current, name)) {
       return false;
     }
     path = path.substr(0, slash);
     current = current.parent();
   }
-  return !current || current.type() != pugi::node_element;
+  return current.type() != pugi::node_element;
 }
 
 xml::Node rootOf(xml::Node node) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "flk/Dates.h"
 #include "flk/FlkHelpers.h"
 #include "flk_zorn200/FlkZorn200.h"
@@ -55,20 +57,25 @@ void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
 void TFlkZorn200::GatherAccountTotals() {
   BeginAccountTotals(xml::rootElement(*xml_).child("SCHET"));
   recordFile_->forEachRecordText([this](std::string_view record) {
-    const std::optional<std::string_view> completedCase =
-        xml::firstRawChild(xml::rawContent(record), "Z_SL");
-    const std::string_view content = completedCase.value_or(std::string_view());
+    // One pass over the record finds its completed case and that case's children.
+    const std::vector<xml::RawChild> children =
+        xml::rawChildrenOf(xml::rawContent(record), "Z_SL").value_or(std::vector<xml::RawChild>());
     const auto text = [](std::optional<std::string_view> child) {
       return child ? xml::rawText(*child) : std::string();
     };
-    AddCaseTotals(text(xml::firstRawChild(content, "SUMV")),
-                  text(xml::firstRawChild(content, "SUMP")));
-    xml::forEachRawChild(content, [&](std::string_view name, std::string_view sanction) {
-      if (name == "SANK") {
-        AddSanctionTotal(text(xml::firstRawChild(sanction, "S_TIP")),
-                         text(xml::firstRawChild(sanction, "S_SUM")));
+    const auto first = [&](std::string_view name) -> std::optional<std::string_view> {
+      const auto found =
+          std::find_if(children.begin(), children.end(),
+                       [&](const xml::RawChild& child) { return child.name == name; });
+      return found == children.end() ? std::nullopt : std::optional(found->content);
+    };
+    AddCaseTotals(text(first("SUMV")), text(first("SUMP")));
+    for (const xml::RawChild& child : children) {
+      if (child.name == "SANK") {
+        AddSanctionTotal(text(xml::firstRawChild(child.content, "S_TIP")),
+                         text(xml::firstRawChild(child.content, "S_SUM")));
       }
-    });
+    }
   });
   SetIsInitSum(true);
 }

@@ -9,8 +9,8 @@ namespace flk::xml {
 namespace {
 
 // Calls `visit` for each child of the content until it returns false.
-void walkChildren(std::string_view content,
-                  const std::function<bool(std::string_view, std::string_view)>& visit) {
+template <typename Visit>
+void walkChildren(std::string_view content, Visit visit) {
   std::size_t at = 0;
   std::size_t depth = 0;
   std::string_view name;
@@ -69,6 +69,48 @@ std::optional<std::string_view> firstRawChild(std::string_view content, std::str
     return !found;
   });
   return found;
+}
+
+std::optional<std::vector<RawChild>> rawChildrenOf(std::string_view content,
+                                                   std::string_view name) {
+  // Depth 1 is inside the wanted child, whose children are noted as their end tags close them.
+  std::vector<RawChild> children;
+  bool inside = false;
+  std::size_t depth = 0;
+  std::string_view childName;
+  std::size_t childStart = 0;
+  std::size_t at = 0;
+  while (at < content.size()) {
+    const Token token = scanToken(content, at, true);
+    if (token.kind == TokenKind::Incomplete || token.kind == TokenKind::Unusual) {
+      return std::nullopt;
+    }
+    if (token.kind == TokenKind::EmptyTag) {
+      if (!inside && depth == 0 && token.name == name) {
+        return children;
+      }
+      if (inside && depth == 1) {
+        children.push_back({token.name, {}});
+      }
+    } else if (token.kind == TokenKind::StartTag) {
+      if (!inside && depth == 0 && token.name == name) {
+        inside = true;
+      } else if (inside && depth == 1) {
+        childName = token.name;
+        childStart = token.end;
+      }
+      ++depth;
+    } else if (token.kind == TokenKind::EndTag && depth > 0) {
+      --depth;
+      if (inside && depth == 1) {
+        children.push_back({childName, content.substr(childStart, at - childStart)});
+      } else if (inside && depth == 0) {
+        return children;
+      }
+    }
+    at = token.end;
+  }
+  return std::nullopt;
 }
 
 std::string rawText(std::string_view content) {

@@ -164,6 +164,17 @@ std::size_t containerCount(Node node) {
 }
 
 Node nodeByName(Node node, std::string_view childName) {
+  // The document model's own search by a terminated name runs without a call per sibling; names
+  // are short, so the terminated copy lives on the stack.
+  std::array<char, 64> terminated{};
+  if (childName.size() < terminated.size() && childName.find('\0') == std::string_view::npos) {
+    std::copy(childName.begin(), childName.end(), terminated.begin());
+    Node child = node.child(terminated.data());
+    while (child && child.type() != pugi::node_element) {
+      child = child.next_sibling(terminated.data());
+    }
+    return child;
+  }
   for (Node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element && hasName(child, childName)) {
       return child;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestFolders.h"
@@ -110,6 +112,8 @@ TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
       {"a broken record mid-file",
        head + records(2, "") + "<ZAP><A></ZAP>" + records(2, "") + "</ZL_LIST>", 0},
       {"a record left open", head + records(2, "") + "<ZAP><A>", 0},
+      {"an end tag of a longer name", head + "<ZAP><A></AB></ZAP></ZL_LIST>", 0},
+      {"an end tag of a shorter name", head + "<ZAP><AB></A></ZAP></ZL_LIST>", 0},
       {"text between records", head + records(1, "text") + records(1, "") + "</ZL_LIST>", 0},
       {"an element after the records", head + records(1, "") + "<SCHET/></ZL_LIST>", 0},
       {"a document type", "<!DOCTYPE x>" + head + records(1, "") + "</ZL_LIST>", 0},
@@ -128,6 +132,28 @@ TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
     test::writeFile(path, c.bytes);
     RecordFile file;
     EXPECT_FALSE(file.open(path, "ZAP"));
+  }
+}
+
+// The file is read in blocks of 1 MiB: a comment in the head moves the records so that the first
+// block ends at each byte of one of them in turn, inside every kind of tag and text.
+TEST(RecordFile, ABlockMayEndAnywhereInARecord) {
+  const std::string record =
+      "<ZAP><N_ZAP>1</N_ZAP><PACIENT a=\"1\"><ID/><!-- c --></PACIENT >\n<P>x</P></ZAP>";
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  const std::string start = std::string(kUtf8Declaration) + "<ZL_LIST><ZGLV/><!--";
+  const std::string end = "-->";
+  const test::TempFolder folder;
+  const auto path = folder / "file.xml";
+  for (std::size_t cut = 0; cut <= record.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string padding(kBlock - cut - start.size() - end.size(), ' ');
+    test::writeFile(path, start + padding + end + record + record + "</ZL_LIST>");
+    RecordFile file;
+    ASSERT_TRUE(file.open(path, "ZAP"));
+    std::vector<std::string> texts;
+    EXPECT_TRUE(file.forEachRecordText([&](std::string_view text) { texts.emplace_back(text); }));
+    EXPECT_EQ(texts, (std::vector<std::string>{record, record}));
   }
 }
 
@@ -204,6 +230,44 @@ TEST(RawElement, ChildrenAreFoundAtTheirOwnLevel) {
   });
   EXPECT_EQ(sanctions, (std::vector<std::string>{"<S_SUM>3</S_SUM>", ""}));
   EXPECT_EQ(rawContent("<ZAP/>"), "");
+}
+
+// The one-pass reading of a child's children gives what finding the child and then walking its
+// content gives.
+TEST(RawElement, ChildrenOfAChildInOnePassEqualTheTwoPasses) {
+  const char* contents[] = {
+      "<PACIENT><Z_SL>0</Z_SL></PACIENT><Z_SL><SL><SUMV>1</SUMV></SL><SUMV>2</SUMV>"
+      "<SANK><S_SUM>3</S_SUM></SANK><SANK/><SUMV>4</SUMV></Z_SL><Z_SL><SUMV>5</SUMV></Z_SL>",
+      "<N_ZAP>1</N_ZAP>\n  <Z_SL>\n    <IDCASE>7</IDCASE>\n    <Z_SL>8</Z_SL>\n  </Z_SL>\n",
+      "<Z_SL a=\"1\"><!-- <SUMV>x</SUMV> --><![CDATA[<SUMP>]]><SUMP>9</SUMP></Z_SL>",
+      "<Z_SL/><Z_SL><SUMV>1</SUMV></Z_SL>",
+      "<Z_SL></Z_SL>",
+      "<PACIENT/>",
+      "<Z_SL><SUMV>1</SUMV>",
+      "<Z_SL><SUMV>1</SUMV><!DOCTYPE x></Z_SL>",
+      "",
+  };
+  const auto twoPasses = [](std::string_view content) {
+    std::optional<std::vector<std::pair<std::string, std::string>>> children;
+    if (const auto found = firstRawChild(content, "Z_SL")) {
+      children.emplace();
+      forEachRawChild(*found, [&](std::string_view name, std::string_view inner) {
+        children->emplace_back(name, inner);
+      });
+    }
+    return children;
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    std::optional<std::vector<std::pair<std::string, std::string>>> onePass;
+    if (const auto children = rawChildrenOf(content, "Z_SL")) {
+      onePass.emplace();
+      for (const RawChild& child : *children) {
+        onePass->emplace_back(child.name, child.content);
+      }
+    }
+    EXPECT_EQ(onePass, twoPasses(content));
+  }
 }
 
 }  // namespace

@@ -112,5 +112,38 @@ TEST(Xml, ReadersFallBackToDefaults) {
   EXPECT_EQ(containerCount(root), 4U);
 }
 
+// A child is found by its whole name, the first of its name, past text and other children; a
+// name of any length is looked up.
+TEST(Xml, ChildIsFoundByItsWholeName) {
+  const std::string longName(80, 'L');
+  const auto loaded = loadDocumentFromText("<A>t<SL_ID>1</SL_ID><S>2</S>u<SL>3</SL><SL>4</SL><" +
+                                           longName + ">5</" + longName + "></A>");
+  ASSERT_TRUE(loaded.document);
+  const Node root = rootElement(*loaded.document);
+  struct NameCase {
+    std::string name;
+    const char* text;  // null: no such child
+  };
+  const NameCase cases[] = {
+      {"SL", "3"},
+      {"SL_ID", "1"},
+      {"S", "2"},
+      {longName, "5"},
+      {"SL_", nullptr},
+      {"", nullptr},
+      {"A", nullptr},
+      {longName + "L", nullptr},
+      {std::string("SL\0", 3), nullptr},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Node child = nodeByName(root, c.name);
+    EXPECT_EQ(static_cast<bool>(child), c.text != nullptr);
+    if (c.text != nullptr) {
+      EXPECT_EQ(text(child), c.text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace flk::xml
