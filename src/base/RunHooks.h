@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "base/RunContext.h"
 #include "xml/RecordFile.h"
@@ -47,6 +48,17 @@ struct ReadingRoads {
   // A run begins: state of the previous run's files is forgotten.
   std::function<void(RunContext&)> runStarted;
 };
+
+// Adds a step to a run's start, after the steps already there.
+inline void addRunStartStep(ReadingRoads& roads, std::function<void(RunContext&)> step) {
+  roads.runStarted = [previous = std::move(roads.runStarted),
+                      step = std::move(step)](RunContext& run) {
+    if (previous) {
+      previous(run);
+    }
+    step(run);
+  };
+}
 
 // Protocol files a run writes.
 struct ProtocolHooks {

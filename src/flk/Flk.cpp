@@ -56,7 +56,6 @@ TFlk::TFlk(std::string filename, const PersonalTable* LTable, nsi::TNsiPak* NsiP
     : fileName_(std::move(filename)),
       onFlkProgressCallback_(std::move(ACallback)),
       lTable_(LTable),
-      personColumns_(LTable == nullptr ? PersonColumns{} : PersonColumns::of(LTable->table())),
       nsiPak_(NsiPak) {}
 
 TFlk::~TFlk() = default;
@@ -101,7 +100,8 @@ void TFlk::SetSchetPeriod(platform::DateTime period) {
 bool TFlk::LoadPatientInfo(const std::string& id) {
   patInfo_.Clear();
   patInfo_.id_pac = id;
-  const auto row = lTable_ == nullptr ? std::nullopt : lTable_->find(id);
+  const PersonalTable* persons = LTable();
+  const auto row = persons == nullptr ? std::nullopt : persons->find(id);
   if (!row) {
     // Unknown person: the info stays empty; the regional rules report the identifier.
     patInfo_.fam_p.clear();
@@ -110,32 +110,28 @@ bool TFlk::LoadPatientInfo(const std::string& id) {
     patInfo_.dr_p = 0;
     return false;
   }
-  const base::WorkTable& table = lTable_->table();
-  const PersonColumns& columns = personColumns_;
-  const auto text = [&](int column) -> const std::string& {
-    return PersonColumns::cell(table, *row, column);
-  };
-  patInfo_.fam = text(columns.fam);
-  patInfo_.im = text(columns.im);
-  patInfo_.ot = text(columns.ot);
-  patInfo_.doctype = std::to_string(integerOf(text(columns.doctype)));
-  patInfo_.docser = text(columns.docser);
-  patInfo_.docnum = text(columns.docnum);
-  patInfo_.SNILS = text(columns.snils);
-  patInfo_.docdate = text(columns.docdate);
-  patInfo_.docorg = text(columns.docorg);
-  patInfo_.W = integerOf(text(columns.w));
-  patInfo_.fam_p = text(columns.famP);
+  const auto text = [&](PersonColumn column) { return persons->get(*row, column); };
+  patInfo_.fam = text(PersonColumn::FAM);
+  patInfo_.im = text(PersonColumn::IM);
+  patInfo_.ot = text(PersonColumn::OT);
+  patInfo_.doctype = std::to_string(persons->number(*row, PersonColumn::DOCTYPE));
+  patInfo_.docser = text(PersonColumn::DOCSER);
+  patInfo_.docnum = text(PersonColumn::DOCNUM);
+  patInfo_.SNILS = text(PersonColumn::SNILS);
+  patInfo_.docdate = text(PersonColumn::DOCDATE);
+  patInfo_.docorg = text(PersonColumn::DOCORG);
+  patInfo_.W = persons->number(*row, PersonColumn::W);
+  patInfo_.fam_p = text(PersonColumn::FAM_P);
   patInfo_.IsHavePred = !patInfo_.fam_p.empty();
-  patInfo_.im_p = text(columns.imP);
-  patInfo_.ot_p = text(columns.otP);
-  for (const char code : text(columns.dost)) {
+  patInfo_.im_p = text(PersonColumn::IM_P);
+  patInfo_.ot_p = text(PersonColumn::OT_P);
+  for (const char code : text(PersonColumn::DOST)) {
     if (code != ';') {
       patInfo_.DostAdd(trimmed(std::string(1, code)));
     }
   }
-  const auto readDate = [&](int column, platform::DateTime& target) {
-    const std::string& value = text(column);
+  const auto readDate = [&](PersonColumn column, platform::DateTime& target) {
+    const std::string_view value = text(column);
     if (value.empty()) {
       target = 0;
       return true;
@@ -144,8 +140,8 @@ bool TFlk::LoadPatientInfo(const std::string& id) {
     target = date.value_or(0);
     return date.has_value();
   };
-  const bool birthOk = readDate(columns.dr, patInfo_.DR);
-  const bool representativeOk = readDate(columns.drP, patInfo_.dr_p);
+  const bool birthOk = readDate(PersonColumn::DR, patInfo_.DR);
+  const bool representativeOk = readDate(PersonColumn::DR_P, patInfo_.dr_p);
   patInfo_.is_bad_dr = !birthOk || !representativeOk;
   return true;
 }

@@ -7,11 +7,12 @@
 
 #include "base/JournalCode.h"
 #include "base/LogicalControl.h"
+#include "base/WorkTable.h"
 #include "flk/AccountSums.h"
 #include "flk/ElementTable.h"
 #include "flk/FlkTypes.h"
 #include "flk/PatInfo.h"
-#include "flk/PersonColumns.h"
+#include "flk/PendingPersonalTable.h"
 #include "flk/PersonalTable.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
@@ -81,7 +82,12 @@ class TFlk : public base::LogicalControl {
   void SetCurrentNode(xml::Node node) { currentNode_ = node; }
   TPatInfo& PatInfo() { return patInfo_; }
   const TPatInfo& PatInfo() const { return patInfo_; }
-  const PersonalTable* LTable() const { return lTable_; }
+  // The persons of the registry; a table still being read is waited for.
+  const PersonalTable* LTable() const {
+    return pendingLTable_ != nullptr ? &pendingLTable_->get() : lTable_;
+  }
+  // Persons read on another thread, looked at only when a rule needs them.
+  void SetPendingLTable(const PendingPersonalTable* persons) { pendingLTable_ = persons; }
   nsi::TNsiPak* NsiPak() const { return nsiPak_; }
   platform::DateTime SchetPeriod() const { return schetPeriod_; }
   // Stores the period, then derives the format version from it.
@@ -247,7 +253,7 @@ class TFlk : public base::LogicalControl {
   TReesterFlags reesterFlags_;
   TPatInfo patInfo_;
   const PersonalTable* lTable_ = nullptr;
-  PersonColumns personColumns_;
+  const PendingPersonalTable* pendingLTable_ = nullptr;
   nsi::TNsiPak* nsiPak_ = nullptr;
   platform::DateTime schetPeriod_ = 0;
   std::uint8_t regionCode_ = 0;

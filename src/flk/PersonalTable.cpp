@@ -1,25 +1,167 @@
 #include "flk/PersonalTable.h"
 
-#include <array>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "flk/CheckDocFunctions.h"
 #include "platform/DateTime.h"
+#include "platform/TextEncoding.h"
 #include "xml/RecordFile.h"
 #include "xml/Xml.h"
 
 namespace flk::logic {
 namespace {
 
-constexpr std::array<const char*, 6> kTextColumns = {"FAM", "IM", "OT", "FAM_P", "IM_P", "OT_P"};
-constexpr std::array<const char*, 5> kDocumentColumns = {"DOCSER", "DOCNUM", "DOCDATE", "DOCORG",
-                                                         "SNILS"};
-constexpr std::array<const char*, 3> kIntegerColumns = {"W", "W_P", "DOCTYPE"};
-constexpr std::array<const char*, 2> kDateColumns = {"DR", "DR_P"};
+constexpr std::array<std::string_view, kPersonColumnCount> kColumnNames = {
+    "ID",   "FAM",    "IM",     "OT",      "DR",     "FAM_P", "IM_P", "OT_P", "DR_P",
+    "DOST", "DOCSER", "DOCNUM", "DOCDATE", "DOCORG", "SNILS", "W",    "W_P",  "DOCTYPE"};
 
-// The date of an element as "yyyy-mm-dd"; empty when the element has no text.
-std::string dateValue(xml::Node person, const char* name) {
-  const std::string text = xml::readString(person, name);
+std::optional<PersonColumn> columnNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+    if (platform::equalsIgnoreCase(kColumnNames[i], name)) {
+      return static_cast<PersonColumn>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::size_t hashOf(std::string_view id) {
+  return std::hash<std::string_view>{}(id);
+}
+
+}  // namespace
+
+std::size_t PersonalTable::append(const PersonValues& values) {
+  const std::size_t start = text_.size();
+  std::size_t length = 0;
+  for (const std::string& value : values) {
+    length += value.size();
+  }
+  if (length > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("person too long");
+  }
+  text_.reserve(start + length);
+  starts_.push_back(start);
+  for (const std::string& value : values) {
+    text_ += value;
+    ends_.push_back(static_cast<std::uint32_t>(text_.size() - start));
+  }
+  const std::size_t row = rows_++;
+  index(row);
+  return row;
+}
+
+std::size_t PersonalTable::append(const std::unordered_map<std::string, std::string>& values) {
+  PersonValues cells;
+  for (const auto& [name, value] : values) {
+    if (const auto column = columnNamed(name)) {
+      cells[static_cast<std::size_t>(*column)] = value;
+    }
+  }
+  return append(cells);
+}
+
+std::string_view PersonalTable::get(std::size_t row, PersonColumn column) const {
+  const auto at = static_cast<std::size_t>(column);
+  const std::uint32_t* ends = &ends_[row * kPersonColumnCount];
+  const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
+  return std::string_view(text_).substr(starts_[row] + begin, ends[at] - begin);
+}
+
+int PersonalTable::number(std::size_t row, PersonColumn column) const {
+  const std::string text(get(row, column));
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  return (end == text.c_str() || *end != '\0') ? 0 : static_cast<int>(value);
+}
+
+std::string_view PersonalTable::get(std::size_t row, std::string_view column) const {
+  const auto at = columnNamed(column);
+  return at ? get(row, *at) : std::string_view();
+}
+
+void PersonalTable::index(std::size_t row) {
+  if ((indexed_ + 1) * 2 > slots_.size()) {
+    grow();
+  }
+  const std::string_view id = get(row, PersonColumn::ID);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = hashOf(id) & mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] == 0) {
+      slots_[slot] = static_cast<std::uint32_t>(row + 1);
+      ++indexed_;
+      return;
+    }
+    if (get(slots_[slot] - 1, PersonColumn::ID) == id) {
+      return;
+    }
+  }
+}
+
+void PersonalTable::grow() {
+  if (rows_ >= std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("too many persons");
+  }
+  std::vector<std::uint32_t> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (const std::uint32_t entry : old) {
+    if (entry == 0) {
+      continue;
+    }
+    std::size_t slot = hashOf(get(entry - 1, PersonColumn::ID)) & mask;
+    while (slots_[slot] != 0) {
+      slot = (slot + 1) & mask;
+    }
+    slots_[slot] = entry;
+  }
+}
+
+std::optional<std::size_t> PersonalTable::find(std::string_view id) const {
+  if (slots_.empty()) {
+    return std::nullopt;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = hashOf(id) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    if (get(slots_[slot] - 1, PersonColumn::ID) == id) {
+      return slots_[slot] - 1;
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Which column a child element of PERS fills (DOST gathers every occurrence).
+struct ChildColumn {
+  std::string_view element;
+  PersonColumn column;
+};
+constexpr std::array<ChildColumn, kPersonColumnCount> kChildColumns = {{
+    {"ID_PAC", PersonColumn::ID},
+    {"FAM", PersonColumn::FAM},
+    {"IM", PersonColumn::IM},
+    {"OT", PersonColumn::OT},
+    {"DR", PersonColumn::DR},
+    {"FAM_P", PersonColumn::FAM_P},
+    {"IM_P", PersonColumn::IM_P},
+    {"OT_P", PersonColumn::OT_P},
+    {"DR_P", PersonColumn::DR_P},
+    {"DOST", PersonColumn::DOST},
+    {"DOCSER", PersonColumn::DOCSER},
+    {"DOCNUM", PersonColumn::DOCNUM},
+    {"DOCDATE", PersonColumn::DOCDATE},
+    {"DOCORG", PersonColumn::DOCORG},
+    {"SNILS", PersonColumn::SNILS},
+    {"W", PersonColumn::W},
+    {"W_P", PersonColumn::W_P},
+    {"DOCTYPE", PersonColumn::DOCTYPE},
+}};
+
+// The date as "yyyy-mm-dd"; empty for no text.
+std::string dateValue(const std::string& text) {
   if (text.empty()) {
     return {};
   }
@@ -30,8 +172,8 @@ std::string dateValue(xml::Node person, const char* name) {
   return platform::formatIsoDate(*date);
 }
 
-std::string integerValue(xml::Node person, const char* name) {
-  const xml::Node node = person.child(name);
+// The number of a present element, "0" for an absent one.
+std::string integerValue(xml::Node node) {
   if (!node) {
     return "0";
   }
@@ -49,53 +191,44 @@ std::string integerValue(xml::Node person, const char* name) {
   return std::to_string(std::stol(text));
 }
 
-std::unordered_map<std::string, std::string> personValues(xml::Node person) {
-  std::unordered_map<std::string, std::string> values;
-  values["ID"] = xml::readString(person, "ID_PAC");
-  for (const char* column : kTextColumns) {
-    values[column] = xml::readString(person, column);
-  }
-  for (const char* column : kDateColumns) {
-    values[column] = dateValue(person, column);
-  }
-  for (const char* column : kDocumentColumns) {
-    values[column] = xml::readString(person, column);
-  }
-  for (const char* column : kIntegerColumns) {
-    values[column] = integerValue(person, column);
-  }
+// The person's cells from one pass over its children: the first element of each name counts,
+// every DOST adds its code.
+PersonValues personValues(xml::Node person) {
+  std::array<xml::Node, kPersonColumnCount> first;
   std::string dost;
-  for (const xml::Node code : person.children("DOST")) {
-    dost += xml::text(code) + ";";
+  for (xml::Node child = person.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) {
+      continue;
+    }
+    const std::string_view name = child.name();
+    for (const ChildColumn& entry : kChildColumns) {
+      if (entry.element != name) {
+        continue;
+      }
+      const auto at = static_cast<std::size_t>(entry.column);
+      if (entry.column == PersonColumn::DOST) {
+        dost += xml::text(child) + ";";
+      } else if (!first[at]) {
+        first[at] = child;
+      }
+      break;
+    }
   }
-  values["DOST"] = dost;
+  PersonValues values;
+  for (std::size_t at = 0; at < kPersonColumnCount; ++at) {
+    values[at] = first[at] ? xml::text(first[at]) : std::string();
+  }
+  const auto cell = [&](PersonColumn column) -> std::string& {
+    return values[static_cast<std::size_t>(column)];
+  };
+  cell(PersonColumn::DR) = dateValue(cell(PersonColumn::DR));
+  cell(PersonColumn::DR_P) = dateValue(cell(PersonColumn::DR_P));
+  for (const PersonColumn column : {PersonColumn::W, PersonColumn::W_P, PersonColumn::DOCTYPE}) {
+    cell(column) = integerValue(first[static_cast<std::size_t>(column)]);
+  }
+  cell(PersonColumn::DOST) = std::move(dost);
   return values;
 }
-
-}  // namespace
-
-PersonalTable::PersonalTable()
-    : table_({"ID", "FAM", "IM", "OT", "DR", "FAM_P", "IM_P", "OT_P", "DR_P", "DOST", "DOCSER",
-              "DOCNUM", "DOCDATE", "DOCORG", "SNILS", "W", "W_P", "DOCTYPE"}) {}
-
-std::size_t PersonalTable::append(const std::unordered_map<std::string, std::string>& values) {
-  const std::size_t row = table_.appendRow();
-  for (const auto& [column, value] : values) {
-    table_.set(row, column, value);
-  }
-  byId_.emplace(table_.get(row, "ID"), row);
-  return row;
-}
-
-std::optional<std::size_t> PersonalTable::find(const std::string& id) const {
-  const auto found = byId_.find(id);
-  if (found == byId_.end()) {
-    return std::nullopt;
-  }
-  return found->second;
-}
-
-namespace {
 
 // Every root child but the first (the header) is a person.
 class PersonList {
@@ -117,14 +250,17 @@ class PersonList {
 };
 
 void addChildren(PersonalTable& table, PersonList& list, const xml::Document& document) {
-  for (const xml::Node child : xml::containers(xml::rootElement(document))) {
-    list.add(table, child);
+  for (xml::Node child = xml::rootElement(document).first_child(); child;
+       child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) {
+      list.add(table, child);
+    }
   }
 }
 
 }  // namespace
 
-PersonalTable LoadPersonalTable(const std::filesystem::path& fileName) {
+PersonalTable LoadPersonalTable(const std::filesystem::path& fileName, std::stop_token stop) {
   if (fileName.empty()) {
     return {};
   }
@@ -136,8 +272,9 @@ PersonalTable LoadPersonalTable(const std::filesystem::path& fileName) {
     addChildren(table, list, records.head());
     if (records.forEachRecord([&](const xml::Document& record) {
           addChildren(table, list, record);
-          return true;
-        })) {
+          return !stop.stop_requested();
+        }) ||
+        stop.stop_requested()) {
       return table;
     }
   }

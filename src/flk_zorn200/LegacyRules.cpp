@@ -218,7 +218,7 @@ int LegacyElementRules::patientSex(xml::Node element) const {
   const logic::PersonalTable* persons = flk_.LTable();
   const std::string id = text(recordOf(element).child("PACIENT"), "ID_PAC");
   const auto row = persons == nullptr ? std::nullopt : persons->find(id);
-  return row ? logic::FBNi(persons->table(), *row, "W") : 0;
+  return row ? persons->number(*row, logic::PersonColumn::W) : 0;
 }
 
 void LegacyElementRules::patientKnown(xml::Node element) const {

@@ -1,9 +1,12 @@
 #include "flk_zorn200/LogicalRoads.h"
 
+#include <memory>
+#include <system_error>
+
 #include "base/FileNames.h"
 #include "base/RunHooks.h"
-#include "flk/PersonalTable.h"
 #include "flk_zorn200/FlkZorn200.h"
+#include "flk_zorn200/PersonsOfRun.h"
 #include "nsi/ReferenceData.h"
 
 namespace flk::zorn200 {
@@ -59,14 +62,24 @@ void checkPersonalFile(base::RunContext& session, nsi::ReferenceData& referenceD
   flk.ExecuteFLK();
 }
 
-// The whole check of a main file: the document, or the head of a file read record by record.
+// The whole check of a main file: the document, or the head of a file read record by record. A
+// personal-data file without a main file to refer to is checked this way too, and its persons are
+// begun then, for the main file's check that follows.
 void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
-                   const xml::Document& document, const xml::RecordFile* records,
-                   const std::string& fileName) {
-  const logic::PersonalTable persons = logic::LoadPersonalTable(base::FindPersonalFile(fileName));
+                   PersonsOfRun& personsOfRun, const xml::Document& document,
+                   const xml::RecordFile* records, const std::string& fileName) {
+  const std::filesystem::path personalFile = base::FindPersonalFile(fileName);
+  std::error_code error;
+  const bool ownPersons = std::filesystem::equivalent(personalFile, fileName, error);
+  const logic::PendingPersonalTable& persons = personsOfRun.of(personalFile);
+  if (!ownPersons) {
+    // A reading that failed ends the check here, before any finding.
+    persons.get();
+  }
   SessionJournal journal(session);
-  TFlkZorn200 flk("", base::FileBaseName(fileName), &document, &persons, referenceData.nsiPak(),
+  TFlkZorn200 flk("", base::FileBaseName(fileName), &document, nullptr, referenceData.nsiPak(),
                   progressOf(session), journal);
+  flk.SetPendingLTable(&persons);
   const LiveCheck live(session, flk);
   flk.InitVars();
   flk.SetRegionCode(9);
@@ -76,11 +89,17 @@ void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
   flk.SetRecordFile(records);
   flk.ExecuteFLK();
   session.state().numSluch = flk.GetSluchCount();
+  if (!ownPersons) {
+    personsOfRun.forget();
+  }
 }
 
 }  // namespace
 
 void installLogicalRoads(base::RunContext& session, nsi::ReferenceData& referenceData) {
+  const auto personsOfRun = std::make_shared<PersonsOfRun>();
+  base::addRunStartStep(session.hooks().roads,
+                        [personsOfRun](base::RunContext&) { personsOfRun->forget(); });
   session.hooks().roads.checkPersonalFileLogically = [&referenceData](base::RunContext& run,
                                                                       const xml::Document& document,
                                                                       const std::string& fileName) {
@@ -96,21 +115,21 @@ void installLogicalRoads(base::RunContext& session, nsi::ReferenceData& referenc
         }
         return true;
       };
-  session.hooks().roads.checkMainFileLogically = [&referenceData](base::RunContext& run,
-                                                                  const xml::Document& document,
-                                                                  const std::string& fileName) {
-    checkMainFile(run, referenceData, document, nullptr, fileName);
-  };
-  session.hooks().roads.checkMainFileByRecords = [&referenceData](base::RunContext& run,
-                                                                  const xml::RecordFile& records,
-                                                                  const std::string& fileName) {
-    try {
-      checkMainFile(run, referenceData, records.head(), &records, fileName);
-    } catch (const RecordsUnreadable&) {
-      return false;
-    }
-    return true;
-  };
+  session.hooks().roads.checkMainFileLogically =
+      [&referenceData, personsOfRun](base::RunContext& run, const xml::Document& document,
+                                     const std::string& fileName) {
+        checkMainFile(run, referenceData, *personsOfRun, document, nullptr, fileName);
+      };
+  session.hooks().roads.checkMainFileByRecords =
+      [&referenceData, personsOfRun](base::RunContext& run, const xml::RecordFile& records,
+                                     const std::string& fileName) {
+        try {
+          checkMainFile(run, referenceData, *personsOfRun, records.head(), &records, fileName);
+        } catch (const RecordsUnreadable&) {
+          return false;
+        }
+        return true;
+      };
 }
 
 }  // namespace flk::zorn200

@@ -9,7 +9,7 @@
 #include "platform/TextEncoding.h"
 #include "protocol/PrintedProtocolPdf.h"
 #include "protocol/WriteFailure.h"
-#include "xml/RecordFile.h"
+#include "xml/RecordHead.h"
 
 namespace flk::protocol {
 namespace {
@@ -68,11 +68,12 @@ ReportResult ReportCreate(const fs::path& filename, const fs::path& workFolder,
     result.path = filename;
     return result;
   };
-  // The protocol needs only the account, which a registry of the plain shape keeps in its head:
-  // the records are not read into memory.
-  xml::RecordFile records;
-  if (records.open(*registryPath, "ZAP")) {
-    return write(records.head());
+  // The protocol needs only the account, which a registry keeps in its head before the records:
+  // the file is read only that far. An account elsewhere, or a file of another shape, is found
+  // in the whole document.
+  if (const auto head = xml::readHead(*registryPath, "ZAP");
+      head && xml::nodeByName(xml::rootElement(*head), "SCHET")) {
+    return write(*head);
   }
   const auto registry = base::loadWhole(*registryPath, base::kMaxWholeReadBytes);
   if (!registry.document) {

@@ -23,7 +23,8 @@ std::shared_ptr<FormatReading> installReadingRoads(base::RunContext& session,
                                                        const xml::Document& document) {
     reading->readMainFile(document);
   };
-  session.hooks().roads.runStarted = [reading](base::RunContext&) { reading->beginRun(); };
+  base::addRunStartStep(session.hooks().roads,
+                        [reading](base::RunContext&) { reading->beginRun(); });
   if (!session.hooks().roads.reloadLicences) {
     session.hooks().roads.reloadLicences = [&references](base::RunContext&,
                                                          const std::string& codeMo) {

@@ -194,6 +194,25 @@ Token scanToken(std::string_view text, std::size_t at, bool finalText) {
       TokenKind::Text, static_cast<std::size_t>(static_cast<const char*>(found) - text.data()), {}};
 }
 
+Token plainStartTag(std::string_view text, std::size_t at) {
+  const std::size_t start = at + 1;
+  if (start >= text.size() || !isNameStart(text[start])) {
+    return unusual();
+  }
+  std::size_t after = start + 1;
+  while (after < text.size() && isNameChar(text[after])) {
+    ++after;
+  }
+  const std::string_view name = text.substr(start, after - start);
+  if (after < text.size() && text[after] == '>') {
+    return {TokenKind::StartTag, after + 1, name};
+  }
+  if (after + 1 < text.size() && text[after] == '/' && text[after + 1] == '>') {
+    return {TokenKind::EmptyTag, after + 2, name};
+  }
+  return unusual();
+}
+
 bool isBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), isSpace);
 }

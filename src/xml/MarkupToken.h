@@ -30,6 +30,11 @@ struct Token {
 // is complete only when `finalText` says no more text follows.
 Token scanToken(std::string_view text, std::size_t at, bool finalText);
 
+// The start tag at offset `at` of `text` (a '<') when it is a plain one, a name and nothing
+// more: <name> or <name/>, the bulk of a registry, read with less work than scanToken does. Any
+// other piece, or a tag the text cuts short, is Unusual here; scanToken tells what it is.
+Token plainStartTag(std::string_view text, std::size_t at);
+
 // True when the text holds only blanks, tabs and line ends (what the parser drops between
 // elements).
 bool isBlank(std::string_view text);

@@ -91,6 +91,27 @@ class Cutter {
     }
   }
 
+  // Runs through the plain tags and the texts inside the root's children, the bulk of a
+  // registry, with less work than take() does for each piece; returns where it stopped: at markup
+  // it leaves to take(), at a tag the text cuts short, after a child of the root.
+  std::size_t skim(std::string_view text, std::size_t at) {
+    while (depth_ > 1) {
+      const void* found = std::memchr(text.data() + at, '<', text.size() - at);
+      if (found == nullptr) {
+        return at;
+      }
+      const auto tag = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+      const std::size_t end = tag + 1 < text.size() && text[tag + 1] == '/'
+                                  ? plainEndTag(text, tag)
+                                  : plainStartTag(text, tag);
+      if (end == kNone) {
+        return tag;
+      }
+      at = end;
+    }
+    return at;
+  }
+
   bool stopped() const { return stopped_; }
   bool complete() const { return rootClosed_ && depth_ == 0; }
   // First offset the cut still needs: the head until it was handed on, the open record.
@@ -152,6 +173,14 @@ class Cutter {
     }
   }
 
+  // An open element below the root: where its name lies in the file. The names stay in the text
+  // while their elements are open, as the text keeps the open record (and the head until it
+  // was handed on).
+  struct OpenName {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+  };
+
   bool rootChild(const Token& token, std::string_view text, std::size_t at) {
     const bool record = token.name == recordName_;
     if (!record && headDone_) {
@@ -159,13 +188,42 @@ class Cutter {
     }
     if (record) {
       handHead(text, at);
+      if (stopped_) {
+        return true;
+      }
       recordStart_ = at;
     }
     if (token.kind == TokenKind::EmptyTag) {
-      return !record || handRecord(text, token.end);
+      if (record) {
+        handRecord(text, token.end);
+      }
+      return true;
     }
-    push(token.name);
+    push(token.name, text);
     return true;
+  }
+
+  // Offset past the end tag at `tag` when it is </name> of the innermost open element.
+  std::size_t plainEndTag(std::string_view text, std::size_t tag) {
+    const std::string_view open = openName(text, depth_ - 2);
+    const std::size_t close = tag + 2 + open.size();
+    if (close >= text.size() || text[close] != '>' || text.substr(tag + 2, open.size()) != open) {
+      return kNone;
+    }
+    closeChild(text, close + 1);
+    return close + 1;
+  }
+
+  // Offset past the start tag at `tag` when it is <name> or <name/>.
+  std::size_t plainStartTag(std::string_view text, std::size_t tag) {
+    const Token token = xml::plainStartTag(text, tag);
+    if (token.kind == TokenKind::Unusual) {
+      return kNone;
+    }
+    if (token.kind == TokenKind::StartTag) {
+      push(token.name, text);
+    }
+    return token.end;
   }
 
   bool inChild(const Token& token, std::string_view text) {
@@ -176,51 +234,59 @@ class Cutter {
       case TokenKind::EmptyTag:
         return true;
       case TokenKind::StartTag:
-        push(token.name);
+        push(token.name, text);
         return true;
       case TokenKind::EndTag:
-        if (token.name != open_[depth_ - 2]) {
+        if (token.name != openName(text, depth_ - 2)) {
           return false;
         }
-        --depth_;
-        return depth_ != 1 || recordStart_ == kNone || handRecord(text, token.end);
+        closeChild(text, token.end);
+        return true;
       default:
         return false;
     }
   }
 
-  void push(std::string_view name) {
+  // An element below the root ends at `end`; a record is handed on.
+  void closeChild(std::string_view text, std::size_t end) {
+    --depth_;
+    if (depth_ == 1 && recordStart_ != kNone) {
+      handRecord(text, end);
+    }
+  }
+
+  void push(std::string_view name, std::string_view text) {
     const std::size_t index = depth_ - 1;
     if (open_.size() <= index) {
-      open_.emplace_back(name);
-    } else {
-      open_[index].assign(name);
+      open_.resize(index + 1);
     }
+    open_[index] = {passed_ + static_cast<std::size_t>(name.data() - text.data()), name.size()};
     ++depth_;
+  }
+
+  std::string_view openName(std::string_view text, std::size_t index) const {
+    return text.substr(static_cast<std::size_t>(open_[index].offset - passed_), open_[index].size);
   }
 
   void handHead(std::string_view text, std::size_t at) {
     if (!headDone_) {
       headDone_ = true;
-      handler_.head(text.substr(0, at), rootTag_, rootName_, cp1251_);
+      stopped_ = !handler_.head(text.substr(0, at), rootTag_, rootName_, cp1251_);
     }
   }
 
-  bool handRecord(std::string_view text, std::size_t end) {
+  void handRecord(std::string_view text, std::size_t end) {
     const std::string_view record = text.substr(recordStart_, end - recordStart_);
     const std::uint64_t offset = passed_ + recordStart_;
     recordStart_ = kNone;
-    if (!handler_.record(record, offset)) {
-      stopped_ = true;
-    }
-    return true;
+    stopped_ = !handler_.record(record, offset);
   }
 
   std::string_view recordName_;
   bool cp1251_;
   const CutHandler& handler_;
   std::size_t depth_ = 0;
-  std::vector<std::string> open_;
+  std::vector<OpenName> open_;
   std::string rootName_;
   std::string rootTag_;
   bool rootClosed_ = false;
@@ -242,6 +308,10 @@ CutOutcome cutRecords(const std::filesystem::path& path, std::string_view record
   Cutter cutter(recordName, file.cp1251(), handler);
   std::size_t at = file.text().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   while (!file.faulty() && !cutter.stopped()) {
+    at = cutter.skim(file.text(), at);
+    if (cutter.stopped()) {
+      break;
+    }
     if (at >= file.text().size() && file.finished()) {
       break;
     }

@@ -17,8 +17,8 @@ enum class CutOutcome {
 struct CutHandler {
   // The bytes before the first record (before the root's end tag when there is none), the root's
   // start tag and name, and whether the bytes are windows-1251 (else UTF-8); called once, before
-  // any record.
-  std::function<void(std::string_view head, std::string_view rootTag, std::string_view rootName,
+  // any record. False stops the cut there.
+  std::function<bool(std::string_view head, std::string_view rootTag, std::string_view rootName,
                      bool cp1251)>
       head;
   // The bytes of one record, from its start tag through its end tag, and the offset of its first

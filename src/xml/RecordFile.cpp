@@ -9,6 +9,7 @@
 #include "platform/TextEncoding.h"
 #include "xml/ParseBuffer.h"
 #include "xml/RecordCutter.h"
+#include "xml/RecordHead.h"
 #include "xml/RecordQueue.h"
 
 namespace flk::xml {
@@ -77,34 +78,21 @@ bool RecordFile::open(const std::filesystem::path& path, std::string_view record
   spans_.clear();
   head_.reset();
   fileSize_ = sizeOf(path);
-  bool headParsed = false;
   CutHandler handler;
   handler.head = [&](std::string_view head, std::string_view rootTag, std::string_view rootName,
                      bool cp1251) {
     cp1251_ = cp1251;
     rootTag_ = utf8(rootTag);
     rootEnd_ = "</" + std::string(rootName) + ">";
-    const std::size_t size = cp1251 ? platform::cp1251Utf8Size(head) : head.size();
-    ParseBuffer buffer(size + rootEnd_.size());
-    if (buffer.data() == nullptr) {
-      return;
-    }
-    if (cp1251) {
-      platform::cp1251ToUtf8(head, buffer.data());
-    } else {
-      std::memcpy(buffer.data(), head.data(), head.size());
-    }
-    std::memcpy(buffer.data() + size, rootEnd_.data(), rootEnd_.size());
-    LoadResult parsed = buffer.parse();
-    head_ = std::move(parsed.document);
-    headParsed = head_ != nullptr;
+    head_ = parseHead(head, rootName, cp1251);
+    return head_ != nullptr;
   };
   bool noted = true;
   handler.record = [&](std::string_view record, std::uint64_t offset) {
     noted = spans_.add(offset, record.size());
     return noted;
   };
-  return cutRecords(path, recordName_, handler) == CutOutcome::Whole && noted && headParsed;
+  return cutRecords(path, recordName_, handler) == CutOutcome::Whole && noted && head_ != nullptr;
 }
 
 std::size_t RecordFile::rootChildCount() const {

@@ -3,6 +3,7 @@
 #include "RecordingFlk.h"
 #include "TestFolders.h"
 #include "flk/Dates.h"
+#include "flk/PendingPersonalTable.h"
 #include "flk/PersonalTable.h"
 #include "platform/TextEncoding.h"
 
@@ -69,6 +70,40 @@ TEST_F(PersonalTableTest, AnUnknownPersonLeavesAnEmptyPatient) {
   EXPECT_EQ(flk.PatInfo().Title(), "");
   EXPECT_FALSE(flk.PatInfo().IsHavePred);
   EXPECT_EQ(flk.PatInfo().fam_p, "");
+}
+
+// Many persons, so that the index grows several times: each is found with its own cells, a
+// repeated identifier finds its first row, an identifier that is a prefix of another is its own.
+TEST(PersonalTable, FindsEveryPersonAmongMany) {
+  PersonalTable table;
+  for (int i = 0; i < 5000; ++i) {
+    table.append({{"ID", "P" + std::to_string(i)},
+                  {"FAM", "Фамилия" + std::to_string(i)},
+                  {"w", std::to_string(i % 2 + 1)}});
+  }
+  const std::size_t repeated = table.append({{"ID", "P7"}, {"FAM", "Другой"}});
+  EXPECT_EQ(table.rowCount(), 5001U);
+  for (const int i : {0, 7, 70, 700, 4999}) {
+    const auto row = table.find("P" + std::to_string(i));
+    ASSERT_TRUE(row) << i;
+    EXPECT_EQ(table.get(*row, PersonColumn::FAM), "Фамилия" + std::to_string(i));
+    EXPECT_EQ(table.number(*row, PersonColumn::W), i % 2 + 1);
+    EXPECT_EQ(table.get(*row, PersonColumn::IM), "");
+  }
+  EXPECT_EQ(table.get(repeated, "fam"), "Другой");
+  EXPECT_FALSE(table.find("P5000"));
+  EXPECT_FALSE(table.find("P"));
+  EXPECT_FALSE(table.find(""));
+  EXPECT_FALSE(PersonalTable().find("P1"));
+}
+
+// The persons are read on their own thread; the first look waits for them all.
+TEST_F(PersonalTableTest, APendingTableGivesTheWholeTable) {
+  const PendingPersonalTable pending(folder_ / "LM090001T09_24051.XML");
+  EXPECT_EQ(pending.get().rowCount(), 2U);
+  EXPECT_TRUE(pending.get().find("4"));
+  // Let go before it was looked at: the reading stops without harm.
+  const PendingPersonalTable dropped(folder_ / "LM090001T09_24051.XML");
 }
 
 TEST(LoadPersonalTable, AMissingFileGivesAnEmptyTable) {

@@ -279,6 +279,22 @@ TEST_F(PatientFaultTest, NewbornWithASurname) {
                 "DOST=2)"}));
 }
 
+// The persons read for one run never serve the next, also when a run ended before its main
+// file's check (the same file names, other persons).
+TEST_F(PatientFaultTest, PersonsAreReadForEachRun) {
+  ASSERT_TRUE(session_.FormCreate());
+  const std::string missing =
+      "ID_PAC Идентификатор пациента P1000000 не найден в файле персональных данных. (см. "
+      "PACIENT->ID_PAC, PERS->ID_PAC)";
+  EXPECT_EQ(rowsOf("wrong-filename").size(), 1U);
+  const std::vector<std::string> rows = rowsOf("missing-person");
+  EXPECT_NE(std::find(rows.begin(), rows.end(), missing), rows.end());
+  EXPECT_EQ(rowsOf("wrong-filename").size(), 1U);
+  EXPECT_EQ(rowsOf("missing-person"), rows);
+  options_.faults = {};
+  EXPECT_EQ(check(options_), std::vector<std::string>{});
+}
+
 // Whether the row is the pattern, where "..." stands for any text.
 bool matches(const std::string& row, const std::string& pattern) {
   std::vector<std::string> pieces;

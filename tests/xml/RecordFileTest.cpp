@@ -112,6 +112,8 @@ TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
       {"a broken record mid-file",
        head + records(2, "") + "<ZAP><A></ZAP>" + records(2, "") + "</ZL_LIST>", 0},
       {"a record left open", head + records(2, "") + "<ZAP><A>", 0},
+      {"an end tag of a longer name", head + "<ZAP><A></AB></ZAP></ZL_LIST>", 0},
+      {"an end tag of a shorter name", head + "<ZAP><AB></A></ZAP></ZL_LIST>", 0},
       {"text between records", head + records(1, "text") + records(1, "") + "</ZL_LIST>", 0},
       {"an element after the records", head + records(1, "") + "<SCHET/></ZL_LIST>", 0},
       {"a document type", "<!DOCTYPE x>" + head + records(1, "") + "</ZL_LIST>", 0},
@@ -130,6 +132,27 @@ TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
     test::writeFile(path, c.bytes);
     RecordFile file;
     EXPECT_FALSE(file.open(path, "ZAP"));
+  }
+}
+
+// The file is read in blocks of 1 MiB: a comment in the head moves the records so that the first
+// block ends at each byte of one of them in turn, inside every kind of tag and text.
+TEST(RecordFile, ABlockMayEndAnywhereInARecord) {
+  const std::string record = "<ZAP><N a=\"1\"><ID/><!-- c --></N >\n<P>x</P></ZAP>";
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  const std::string start = std::string(kUtf8Declaration) + "<ZL_LIST><ZGLV/><!--";
+  const std::string end = "-->";
+  const test::TempFolder folder;
+  const auto path = folder / "file.xml";
+  for (std::size_t cut = 0; cut <= record.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::string padding(kBlock - cut - start.size() - end.size(), ' ');
+    test::writeFile(path, start + padding + end + record + record + "</ZL_LIST>");
+    RecordFile file;
+    ASSERT_TRUE(file.open(path, "ZAP"));
+    std::vector<std::string> texts;
+    EXPECT_TRUE(file.forEachRecordText([&](std::string_view text) { texts.emplace_back(text); }));
+    EXPECT_EQ(texts, (std::vector<std::string>{record, record}));
   }
 }
 
