@@ -382,7 +382,7 @@ const NameIndex<std::vector<std::size_t>>& rowsByName() {
 
 void TFlk::ElementConsistencyRules(xml::Node element) {
   const auto& index = rowsByName();
-  const auto* found = index.find(element.name());
+  const auto* found = index.find(nameKeyOf(element));
   if (found == nullptr) {
     return;
   }

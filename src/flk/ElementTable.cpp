@@ -28,4 +28,9 @@ int ElementTable::find(const char* name) const {
   return found == nullptr ? -1 : *found;
 }
 
+int ElementTable::find(const NameKey& key) const {
+  const int* found = index_.find(key);
+  return found == nullptr ? -1 : *found;
+}
+
 }  // namespace flk::logic

@@ -68,6 +68,7 @@ class ElementTable {
   // Index of the first row with that name, or -1.
   int find(std::string_view name) const;
   int find(const char* name) const;
+  int find(const NameKey& key) const;
 
  private:
   std::vector<ElementRow> rows_;

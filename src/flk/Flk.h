@@ -231,7 +231,34 @@ class TFlk : public base::LogicalControl {
   void BiomarkerRules(xml::Node ds1);
   void StageTnmRules(xml::Node ds1);
 
+  // The key of the node's name; the element whose checks are running has it read once.
+  NameKey nameKeyOf(xml::Node node) const {
+    return node == checkedElement_ ? checkedName_ : nameKey(node.name());
+  }
+
  protected:
+  // Marks the element whose checks are running, for as long as they run, and marks again the one
+  // it is nested in afterwards.
+  class CheckedElement {
+   public:
+    CheckedElement(TFlk& flk, xml::Node element, const NameKey& name)
+        : flk_(flk), element_(flk.checkedElement_), name_(flk.checkedName_) {
+      flk.checkedElement_ = element;
+      flk.checkedName_ = name;
+    }
+    ~CheckedElement() {
+      flk_.checkedElement_ = element_;
+      flk_.checkedName_ = name_;
+    }
+    CheckedElement(const CheckedElement&) = delete;
+    CheckedElement& operator=(const CheckedElement&) = delete;
+
+   private:
+    TFlk& flk_;
+    xml::Node element_;
+    NameKey name_;
+  };
+
   // Reports on another element and comes back to the current one.
   void AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode code,
                   const std::string& ACodest);
@@ -244,6 +271,8 @@ class TFlk : public base::LogicalControl {
 
   std::string fileName_;
   xml::Node currentNode_;
+  xml::Node checkedElement_;
+  NameKey checkedName_ = nameKey("");
   TDisabledChecks disabledChecks_;
   std::int64_t flkFlags_ = 0;
   std::uint16_t version_ = 310;

@@ -6,6 +6,31 @@
 
 namespace flk::logic {
 
+// An element name with its hash, read once and then used in every index the element is looked up
+// in.
+struct NameKey {
+  std::string_view name;
+  std::uint64_t hash = 0;
+};
+
+namespace name_hash {
+inline constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+inline constexpr std::uint64_t kPrime = 1099511628211ULL;
+inline std::uint64_t step(std::uint64_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * kPrime;
+}
+}  // namespace name_hash
+
+// The key of a name that ends at its first NUL: its hash and its length in one pass.
+inline NameKey nameKey(const char* name) {
+  std::uint64_t hash = name_hash::kOffsetBasis;
+  std::size_t length = 0;
+  for (; name[length] != '\0'; ++length) {
+    hash = name_hash::step(hash, name[length]);
+  }
+  return {std::string_view(name, length), hash};
+}
+
 // Values kept under element names, built once from a table and then only read. Every element of
 // a registry is looked up in several such indexes, so a look-up by a node's name reads the name
 // once (its hash and its length in one pass) and compares it with the few keys of its probe run
@@ -29,14 +54,8 @@ class NameIndex {
   }
 
   // The value under the name, or null; the name ends at its first NUL.
-  const Value* find(const char* name) const {
-    std::uint64_t hash = kOffsetBasis;
-    std::size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-      hash = step(hash, name[length]);
-    }
-    return find(std::string_view(name, length), hash);
-  }
+  const Value* find(const char* name) const { return find(nameKey(name)); }
+  const Value* find(const NameKey& key) const { return find(key.name, key.hash); }
   const Value* find(std::string_view name) const { return find(name, hashOf(name)); }
 
   // Calls visit(name, value) for every entry.
@@ -57,17 +76,12 @@ class NameIndex {
     bool used = false;
   };
 
-  static constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
-  static constexpr std::uint64_t kPrime = 1099511628211ULL;
   static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
-  static std::uint64_t step(std::uint64_t hash, char c) {
-    return (hash ^ static_cast<unsigned char>(c)) * kPrime;
-  }
   static std::uint64_t hashOf(std::string_view name) {
-    std::uint64_t hash = kOffsetBasis;
+    std::uint64_t hash = name_hash::kOffsetBasis;
     for (const char c : name) {
-      hash = step(hash, c);
+      hash = name_hash::step(hash, c);
     }
     return hash;
   }

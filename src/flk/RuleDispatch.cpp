@@ -206,7 +206,7 @@ class RuleIndex {
   }
 
   void run(TFlk& flk, xml::Node node) const {
-    const auto* found = byName_.find(node.name());
+    const auto* found = byName_.find(flk.nameKeyOf(node));
     if (found == nullptr) {
       return;
     }

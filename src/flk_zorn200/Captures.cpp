@@ -36,7 +36,7 @@ class CaptureIndex {
     }
   }
   void run(Owner& owner, xml::Node element) const {
-    const auto* found = byName_.find(element.name());
+    const auto* found = byName_.find(owner.nameKeyOf(element));
     if (found == nullptr) {
       return;
     }

@@ -63,7 +63,7 @@ class StepIndex {
   }
 
   void run(TFlkZorn200& flk, xml::Node element) const {
-    const auto* found = byName_.find(element.name());
+    const auto* found = byName_.find(flk.nameKeyOf(element));
     for (const std::size_t i : found == nullptr ? everyElement_ : *found) {
       const ElementStep& step = steps_[i];
       if (triggers(step, paths_[i], element) && (step.gate == nullptr || step.gate(flk))) {

@@ -403,7 +403,9 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
     return;
   }
   currentNode_ = child;
-  const int index = table.find(child.name());
+  const logic::NameKey name = logic::nameKey(child.name());
+  const CheckedElement checked(*this, child, name);
+  const int index = table.find(name);
   if (index < 0) {
     AddError("Нарушение регламентированной структуры файла. Непредвиденный элемент",
              JournalCode::UnexpectedElement, "");
