@@ -9,6 +9,7 @@
 //   - start-up: the reference loading of a console session,
 //   - the floor: unpacking the archive and parsing its XML files into whole documents (left out
 //     with --no-floor, for registries whose whole documents would not fit in memory),
+//   - the opening scans of the main and personal-data files (where each record lies),
 //   - the logical check of the main file alone (personal-data table, walk, totals), with the
 //     staff table a check run read,
 //   - the whole check run (unpacking, reading, logical checks of both files, journal).
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "PhaseCost.h"
 #include "flk/PersonalTable.h"
@@ -42,6 +44,7 @@
 #include "shell/ArchiveUnpacker.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
+#include "xml/RecordFile.h"
 
 namespace {
 
@@ -238,6 +241,20 @@ int main(int argc, char** argv) {
       return journal.rows;
     });
   });
+  // What opening the two registry files costs before their records are read: the scan that
+  // notes where each record lies.
+  const Cost opening = inChild([&] {
+    return timed(3, [&] {
+      long long noted = 0;
+      for (const auto& [letter, recordName] : {std::pair{'\0', "ZAP"}, std::pair{'L', "PERS"}}) {
+        flk::xml::RecordFile file;
+        noted += file.open(unpackedFile(unpacked, letter), recordName)
+                     ? static_cast<long long>(file.recordCount())
+                     : 0;
+      }
+      return noted;
+    });
+  });
   bench.session.FormClose();
   fs::remove_all(unpacked);
   if (temporary) {
@@ -249,6 +266,8 @@ int main(int argc, char** argv) {
   std::printf("%-34s %8s %12s %11s\n", "", "wall s", "processor s", "peak");
   printCost("start-up (full reference set):", startup);
   printCost("floor: unpack + whole parse:", floor);
+  const std::string openingNote = std::to_string(opening.count) + " records noted";
+  printCost("opening scans (main + persons):", opening, openingNote.c_str());
   const std::string walkNote = std::to_string(walk.count) + " rows";
   printCost("logical check of the main file:", walk, walkNote.c_str());
   const std::string wholeNote = std::to_string(whole.count) + " journal rows";
@@ -260,6 +279,8 @@ int main(int argc, char** argv) {
         "%-34s %8.2f %12.2f %8.2f\n", "whole run / floor:", whole.wall / floor.wall,
         whole.cpu / floor.cpu,
         static_cast<double>(whole.peakMegabytes()) / static_cast<double>(floor.peakMegabytes()));
+    std::printf("%-34s %8.2f %12.2f\n", "opening scans / floor:", opening.wall / floor.wall,
+                opening.cpu / floor.cpu);
   }
   return 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +74,19 @@ class NameIndex {
 
   std::size_t mask() const { return slots_.size() - 1; }
 
+  // Names are a few letters long: comparing them here costs less than a call.
+  static bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   const Value* find(std::string_view name, std::uint64_t hash) const {
     const std::size_t at = position(name, hash);
     return at == kAbsent ? nullptr : &slots_[at].value;
@@ -89,8 +101,7 @@ class NameIndex {
       if (!slot.used) {
         return kAbsent;
       }
-      if (slot.hash == hash && slot.key.size() == name.size() &&
-          std::memcmp(slot.key.data(), name.data(), name.size()) == 0) {
+      if (slot.hash == hash && sameText(slot.key, name)) {
         return at;
       }
     }

@@ -190,9 +190,8 @@ std::string_view lastName(std::string_view trigger) {
   return slash == std::string_view::npos ? trigger : trigger.substr(slash + 1);
 }
 
-bool triggers(const RuleRow& row, xml::Node node) {
-  return row.trigger.starts_with('/') ? isAtPath(node, row.trigger)
-                                      : isIn(node, row.trigger, row.parent);
+bool triggers(const RuleRow& row, const PathPattern& path, xml::Node node) {
+  return row.trigger.starts_with('/') ? path.matches(node) : isIn(node, row.trigger, row.parent);
 }
 
 // Row numbers by element name, so that an element only looks at the rows that may concern it.
@@ -202,6 +201,7 @@ class RuleIndex {
   explicit RuleIndex(const std::array<RuleRow, N>& rows) : rows_(rows) {
     for (std::size_t i = 0; i < N; ++i) {
       byName_[lastName(rows[i].trigger)].push_back(i);
+      paths_.emplace_back(rows[i].trigger);
     }
   }
 
@@ -212,7 +212,7 @@ class RuleIndex {
     }
     for (const std::size_t i : *found) {
       const RuleRow& row = rows_[i];
-      if (triggers(row, node) && (row.gate == nullptr || row.gate(flk))) {
+      if (triggers(row, paths_[i], node) && (row.gate == nullptr || row.gate(flk))) {
         (flk.*row.rule)(node);
       }
     }
@@ -221,6 +221,7 @@ class RuleIndex {
  private:
   const std::array<RuleRow, N>& rows_;
   NameIndex<std::vector<std::size_t>> byName_;
+  std::vector<PathPattern> paths_;  // each row's trigger, split once
 };
 
 }  // namespace

@@ -18,6 +18,38 @@ bool isAtPath(xml::Node node, std::string_view path) {
   return current.type() != pugi::node_element;
 }
 
+PathPattern::PathPattern(std::string_view path) {
+  if (path.empty()) {
+    return;
+  }
+  possible_ = path.front() == '/';
+  std::string_view rest = path.substr(1);
+  while (possible_) {
+    const auto slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    possible_ = !name.empty();
+    namesUp_.insert(namesUp_.begin(), name);
+    if (slash == std::string_view::npos) {
+      break;
+    }
+    rest = rest.substr(slash + 1);
+  }
+}
+
+bool PathPattern::matches(xml::Node node) const {
+  if (!possible_) {
+    return false;
+  }
+  xml::Node current = node;
+  for (const std::string_view name : namesUp_) {
+    if (!hasName(current, name)) {
+      return false;
+    }
+    current = current.parent();
+  }
+  return current.type() != pugi::node_element;
+}
+
 xml::Node rootOf(xml::Node node) {
   xml::Node root = node;
   while (root.parent() && root.parent().type() == pugi::node_element) {

@@ -32,9 +32,9 @@ std::string_view lastName(std::string_view trigger) {
   return slash == std::string_view::npos ? trigger : trigger.substr(slash + 1);
 }
 
-bool triggers(const ElementStep& step, xml::Node element) {
+bool triggers(const ElementStep& step, const logic::PathPattern& path, xml::Node element) {
   if (step.trigger.starts_with('/')) {
-    return logic::isAtPath(element, step.trigger);
+    return path.matches(element);
   }
   return step.parent.empty() || logic::hasName(element.parent(), step.parent);
 }
@@ -49,6 +49,7 @@ class StepIndex {
       }
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
+      paths_.emplace_back(steps[i].trigger);
       const std::string_view name = lastName(steps[i].trigger);
       if (name.empty()) {
         everyElement_.push_back(i);
@@ -65,7 +66,7 @@ class StepIndex {
     const auto* found = byName_.find(element.name());
     for (const std::size_t i : found == nullptr ? everyElement_ : *found) {
       const ElementStep& step = steps_[i];
-      if (triggers(step, element) && (step.gate == nullptr || step.gate(flk))) {
+      if (triggers(step, paths_[i], element) && (step.gate == nullptr || step.gate(flk))) {
         (flk.*step.rule)(element);
       }
     }
@@ -75,6 +76,7 @@ class StepIndex {
   std::span<const ElementStep> steps_;
   logic::NameIndex<std::vector<std::size_t>> byName_;
   std::vector<std::size_t> everyElement_;
+  std::vector<logic::PathPattern> paths_;  // each step's trigger, split once
 };
 
 bool insurerKind(const TFlkZorn200& flk) {

@@ -492,9 +492,16 @@ void TFlkZorn200::CheckElementRules(xml::Node child) {
     }
     return;
   }
-  for (const HeaderRule& row : headerRules()) {
-    if (logic::isAtPath(child, row.path)) {
-      (this->*row.rule)(child);
+  static const std::vector<logic::PathPattern> paths = [] {
+    std::vector<logic::PathPattern> split;
+    for (const HeaderRule& row : headerRules()) {
+      split.emplace_back(row.path);
+    }
+    return split;
+  }();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].matches(child)) {
+      (this->*headerRules()[i].rule)(child);
     }
   }
   if (schetPeriod_ >= kCurrentFormatFrom) {

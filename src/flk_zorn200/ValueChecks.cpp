@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -24,11 +25,13 @@ const std::string kFormat = "Нарушение формата данных";
 const std::string kEmptyTag = "(Тег не заполнен)";
 
 // Whether an integer text exceeds the maximum; texts too long for a 64-bit number always do.
-bool aboveMaximum(const std::string& digits, int maximum) {
-  return digits.size() > 18 || std::stoll(digits) > maximum;
+bool aboveMaximum(std::string_view digits, int maximum) {
+  long long value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return digits.size() > 18 || value > maximum;
 }
 
-bool validInteger(const std::string& text, const logic::ElementRow& row) {
+bool validInteger(std::string_view text, const logic::ElementRow& row) {
   if (platform::trimmed(text).empty() || (text.size() > 1 && text.front() == '0') ||
       !logic::IsDigitsOnly(text)) {
     return false;
@@ -39,7 +42,7 @@ bool validInteger(const std::string& text, const logic::ElementRow& row) {
   return row.MAX_VAL < 1 || !aboveMaximum(text, row.MAX_VAL);
 }
 
-bool validLength(const std::string& text, int limit) {
+bool validLength(std::string_view text, int limit) {
   return !text.empty() &&
          (limit <= 0 || platform::utf8Length(text) <= static_cast<std::size_t>(limit));
 }
@@ -109,18 +112,26 @@ std::string withDecimalComma(std::string text) {
   return text;
 }
 
-bool dateForm(const std::string& text) {
-  if (platform::trimmed(text).empty() || text.size() != 10 || text[4] != '-' || text[7] != '-') {
+// "YYYY-MM-DD" with a year after 1800 and before 2100, a month up to 12 and a day up to 31.
+bool dateForm(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
     return false;
   }
-  const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
-  if (!logic::IsDigitsOnly(digits)) {
-    return false;
-  }
-  const int year = std::stoi(text.substr(0, 4));
-  const int month = std::stoi(text.substr(5, 2));
-  const int day = std::stoi(text.substr(8, 2));
-  return month < 13 && day < 32 && year > 1800 && year < 2100;
+  const auto number = [&](std::size_t from, std::size_t count) -> std::optional<int> {
+    const std::string_view digits = text.substr(from, count);
+    if (!logic::IsDigitsOnly(digits)) {
+      return std::nullopt;
+    }
+    int value = 0;
+    for (const char digit : digits) {
+      value = value * 10 + (digit - '0');
+    }
+    return value;
+  };
+  const auto year = number(0, 4);
+  const auto month = number(5, 2);
+  const auto day = number(8, 2);
+  return year && month && day && *month < 13 && *day < 32 && *year > 1800 && *year < 2100;
 }
 
 }  // namespace
@@ -161,7 +172,7 @@ void TFlkZorn200::CheckValue(xml::Node element, const logic::ElementRow& row) {
 }
 
 void TFlkZorn200::CheckInteger(xml::Node element, const logic::ElementRow& row) {
-  const std::string text = xml::text(element);
+  const std::string_view text = xml::textView(element);
   if (validInteger(text, row)) {
     return;
   }
@@ -175,7 +186,7 @@ void TFlkZorn200::CheckInteger(xml::Node element, const logic::ElementRow& row) 
 }
 
 void TFlkZorn200::CheckText(xml::Node element, const logic::ElementRow& row) {
-  const std::string text = xml::text(element);
+  const std::string_view text = xml::textView(element);
   if (!validLength(text, row.MAX_LEN)) {
     AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()) + personalSuffix(),
              JournalCode::Format, "");
@@ -190,20 +201,20 @@ void TFlkZorn200::reportNotInBook(const std::string& code, std::string_view book
 }
 
 void TFlkZorn200::CheckIntegerCode(xml::Node element, const logic::ElementRow& row) {
-  const std::string text = xml::text(element);
+  const std::string_view text = xml::textView(element);
   if (!validInteger(text, row)) {
     AddError(kFormat + lengthDetail(" N(", row.MAX_LEN, text.empty()), JournalCode::Format, "");
   } else if (!CodeInNsi(row.NSI, text)) {
-    reportNotInBook(text, row.NSI);
+    reportNotInBook(std::string(text), row.NSI);
   }
 }
 
 void TFlkZorn200::CheckTextCode(xml::Node element, const logic::ElementRow& row) {
-  const std::string text = xml::text(element);
+  const std::string_view text = xml::textView(element);
   if (!validLength(text, row.MAX_LEN)) {
     AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()), JournalCode::Format, "");
   } else if (!CodeInNsi(row.NSI, text)) {
-    reportNotInBook(text, row.NSI);
+    reportNotInBook(std::string(text), row.NSI);
   }
 }
 
@@ -237,7 +248,7 @@ void TFlkZorn200::CheckDecimal(xml::Node element, const logic::ElementRow& row) 
 }
 
 void TFlkZorn200::CheckDate(xml::Node element) {
-  const std::string text = xml::text(element);
+  const std::string_view text = xml::textView(element);
   if (!dateForm(text)) {
     AddError("Нарушение формата данных D" + personalSuffix(), JournalCode::Format, "");
     return;

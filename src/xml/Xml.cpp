@@ -129,6 +129,10 @@ std::string text(Node node) {
   return node.text().get();
 }
 
+std::string_view textView(Node node) {
+  return node.text().get();
+}
+
 long long textAsInteger(Node node, long long defaultValue) {
   const char* value = node.text().get();
   char* end = nullptr;

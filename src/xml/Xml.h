@@ -38,6 +38,8 @@ Node rootElement(const Document& document);
 
 std::string name(Node node);
 std::string text(Node node);
+// The node's text where the document holds it: valid only while the document lives.
+std::string_view textView(Node node);
 // Integer value of the node's text; the default when it does not read as an integer.
 long long textAsInteger(Node node, long long defaultValue = 0);
 // Full path from the root, "/ZL_LIST/ZGLV/VERSION".

@@ -34,11 +34,16 @@ TEST(XmlPath, AnElementIsAtItsFullPathOnly) {
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(isAtPath(ds1, c.path), c.at);
+    EXPECT_EQ(PathPattern(c.path).matches(ds1), c.at);
   }
   EXPECT_TRUE(isAtPath(xml::rootElement(*loaded.document), "/ZL_LIST"));
+  EXPECT_TRUE(PathPattern("/ZL_LIST").matches(xml::rootElement(*loaded.document)));
   EXPECT_TRUE(isAtPath(xml::Node(), ""));
+  EXPECT_TRUE(PathPattern("").matches(xml::Node()));
   EXPECT_FALSE(isAtPath(xml::Node(), "/"));
+  EXPECT_FALSE(PathPattern("/").matches(xml::Node()));
   EXPECT_FALSE(isAtPath(xml::Node(), "/ZL_LIST"));
+  EXPECT_FALSE(PathPattern("/ZL_LIST").matches(xml::Node()));
 }
 
 }  // namespace

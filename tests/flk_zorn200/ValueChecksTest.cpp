@@ -34,6 +34,18 @@ const std::string kCase = "ZAP/Z_SL/";
 const std::string kSl = "ZAP/Z_SL/SL/";
 const std::string kUsl = "ZAP/Z_SL/SL/USL/";
 
+// A case start that is no "YYYY-MM-DD" date: the format row, then the case rules that read the
+// date stop at it.
+ValueCase badDateForm(std::string name, std::string text) {
+  return {std::move(name),
+          {{kCase + "DATE_Z_1", std::move(text)}},
+          {{"Нарушение формата данных D", 903},
+           {"Ошибка в формате данных", 903},
+           {"Ошибка обработки формата элемента", 903},
+           {"Ошибка в формате данных", 903},
+           {"Ошибка обработки формата элемента", 903}}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TFlkZorn200, ValueChecksTest,
     testing::Values(
@@ -100,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Ошибка обработки формата элемента", 903},
                    {"Ошибка в формате данных", 903},
                    {"Ошибка обработки формата элемента", 903}}},
+        badDateForm("DateLetterInMonth", "2024-1a-02"), badDateForm("DateMonth13", "2024-13-02"),
+        badDateForm("DateDay32", "2024-05-32"), badDateForm("DateSignedYear", "+024-05-02"),
+        badDateForm("DateSlashes", "2024/05/02"),
         ValueCase{"DateNotInCalendar",
                   {{kCase + "DATE_Z_1", "2024-02-30"}},
                   {{"Выход за границы даты реестра", 904},

@@ -138,8 +138,7 @@ TEST(RecordFile, FilesOfAnotherShapeOrNotWellFormedAreLeftToTheWholeDocument) {
 // The file is read in blocks of 1 MiB: a comment in the head moves the records so that the first
 // block ends at each byte of one of them in turn, inside every kind of tag and text.
 TEST(RecordFile, ABlockMayEndAnywhereInARecord) {
-  const std::string record =
-      "<ZAP><N_ZAP>1</N_ZAP><PACIENT a=\"1\"><ID/><!-- c --></PACIENT >\n<P>x</P></ZAP>";
+  const std::string record = "<ZAP><N a=\"1\"><ID/><!-- c --></N >\n<P>x</P></ZAP>";
   constexpr std::size_t kBlock = std::size_t{1} << 20;
   const std::string start = std::string(kUtf8Declaration) + "<ZL_LIST><ZGLV/><!--";
   const std::string end = "-->";
