@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 
 #include "flk/CheckDocFunctions.h"
 #include "platform/DateTime.h"
@@ -42,7 +43,6 @@ std::size_t PersonalTable::append(const PersonValues& values) {
   if (length > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("person too long");
   }
-  text_.reserve(start + length);
   starts_.push_back(start);
   for (const std::string& value : values) {
     text_ += value;
@@ -82,9 +82,22 @@ std::string_view PersonalTable::get(std::size_t row, std::string_view column) co
   return at ? get(row, *at) : std::string_view();
 }
 
+void PersonalTable::reserve(std::size_t persons, std::size_t textBytes) {
+  text_.reserve(textBytes);
+  starts_.reserve(persons);
+  ends_.reserve(persons * kPersonColumnCount);
+  std::size_t slots = 64;
+  while (slots < persons * 2) {
+    slots *= 2;
+  }
+  if (slots > slots_.size()) {
+    grow(slots);
+  }
+}
+
 void PersonalTable::index(std::size_t row) {
   if ((indexed_ + 1) * 2 > slots_.size()) {
-    grow();
+    grow(slots_.empty() ? 64 : slots_.size() * 2);
   }
   const std::string_view id = get(row, PersonColumn::ID);
   const std::size_t mask = slots_.size() - 1;
@@ -100,12 +113,12 @@ void PersonalTable::index(std::size_t row) {
   }
 }
 
-void PersonalTable::grow() {
+void PersonalTable::grow(std::size_t slots) {
   if (rows_ >= std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("too many persons");
   }
   std::vector<std::uint32_t> old = std::move(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+  slots_.assign(slots, 0);
   const std::size_t mask = slots_.size() - 1;
   for (const std::uint32_t entry : old) {
     if (entry == 0) {
@@ -268,6 +281,11 @@ PersonalTable LoadPersonalTable(const std::filesystem::path& fileName, std::stop
   xml::RecordFile records;
   if (records.open(fileName, "PERS")) {
     PersonalTable table;
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, error);
+    // The cells take about a third of the file's bytes (the rest is markup), twice that once
+    // Cyrillic letters are UTF-8: two thirds leave room without a copy as the table grows.
+    table.reserve(records.recordCount(), error ? 0 : static_cast<std::size_t>(fileSize / 3 * 2));
     PersonList list;
     addChildren(table, list, records.head());
     if (records.forEachRecord([&](const xml::Document& record) {

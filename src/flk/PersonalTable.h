@@ -45,6 +45,9 @@ using PersonValues = std::array<std::string, kPersonColumnCount>;
 class PersonalTable {
  public:
   std::size_t rowCount() const { return rows_; }
+  // Room for this many persons and bytes of text, so that a large file's table is not copied
+  // while it grows; room that stays unused is never touched.
+  void reserve(std::size_t persons, std::size_t textBytes);
   // Appends a person; the first row of an identifier is the one found.
   std::size_t append(const PersonValues& values);
   // The same with the cells named by column (letter case aside); other names are ignored.
@@ -59,7 +62,7 @@ class PersonalTable {
 
  private:
   void index(std::size_t row);
-  void grow();
+  void grow(std::size_t slots);
 
   std::string text_;
   // Where each row begins in text_, and where each of its cells ends, counted from that start.
