@@ -89,7 +89,8 @@ void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
   flk.SetRecordFile(records);
   flk.ExecuteFLK();
   session.state().numSluch = flk.GetSluchCount();
-  if (!ownPersons) {
+  // After the main file, or a cancel that ends the run, nobody asks for the persons again.
+  if (!ownPersons || session.cancelled()) {
     personsOfRun.forget();
   }
 }
