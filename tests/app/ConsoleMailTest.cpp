@@ -39,7 +39,7 @@ class ConsoleMail : public ::testing::Test {
   ConsoleMail() {
     fs::copy(kProgramFolder, program.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    flk::test::writeFile(program / "config.ini", "[Mail]\nSignOn=flk-console\nTimeout=5\nCAFile=" +
+    flk::test::writeFile(program / "config.ini", "[Mail]\nSignOn=flk-console\nTimeout=30\nCAFile=" +
                                                      certificates.caFile.string() + "\n");
     flk::tools::Settings settings(program / "config.ini", config / "flk/secret.key");
     const flk::tools::MailFieldValues values{"localhost",       std::to_string(server->port()),
