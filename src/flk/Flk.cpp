@@ -42,13 +42,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The whole text as a decimal integer; 0 when it is not one.
-int integerOf(const std::string& text) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  return (end == text.c_str() || *end != '\0') ? 0 : static_cast<int>(value);
-}
-
 }  // namespace
 
 TFlk::TFlk(std::string filename, const PersonalTable* LTable, nsi::TNsiPak* NsiPak,
@@ -172,35 +165,6 @@ void TFlk::AddErrorAt(xml::Node node, const std::string& msg, base::JournalCode 
   currentNode_ = node;
   AddError(msg, code, ACodest);
   currentNode_ = previous;
-}
-
-const std::string& FBN(const base::WorkTable& tab, std::size_t row, std::string_view field) {
-  const int column = tab.columnIndex(field);
-  if (column < 0 || row >= tab.rowCount()) {
-    throw std::out_of_range("Field '" + std::string(field) + "' not found");
-  }
-  return tab.cell(row, column);
-}
-
-std::string FBNs(const base::WorkTable& tab, std::size_t row, std::string_view field) {
-  try {
-    return FBN(tab, row, field);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-int FBNi(const base::WorkTable& tab, std::size_t row, std::string_view field) {
-  return integerOf(FBNs(tab, row, field));
-}
-
-double FBNf(const base::WorkTable& tab, std::size_t row, std::string_view field) {
-  return ToFloat(FBNs(tab, row, field));
-}
-
-bool FBNb(const base::WorkTable& tab, std::size_t row, std::string_view field) {
-  const std::string text = FBNs(tab, row, field);
-  return text == "1" || text == "True" || text == "true";
 }
 
 }  // namespace flk::logic

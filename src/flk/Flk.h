@@ -7,7 +7,6 @@
 
 #include "base/JournalCode.h"
 #include "base/LogicalControl.h"
-#include "base/WorkTable.h"
 #include "flk/AccountSums.h"
 #include "flk/ElementTable.h"
 #include "flk/FlkTypes.h"
@@ -295,13 +294,5 @@ class TFlk : public base::LogicalControl {
   std::string disp_;
   bool isPovttornyRee_ = false;
 };
-
-// Typed readers of a table cell; a missing column or a failed conversion gives 0, the empty
-// text, 0.0 or false. FBN alone throws when the column is missing.
-const std::string& FBN(const base::WorkTable& tab, std::size_t row, std::string_view field);
-int FBNi(const base::WorkTable& tab, std::size_t row, std::string_view field);
-std::string FBNs(const base::WorkTable& tab, std::size_t row, std::string_view field);
-double FBNf(const base::WorkTable& tab, std::size_t row, std::string_view field);
-bool FBNb(const base::WorkTable& tab, std::size_t row, std::string_view field);
 
 }  // namespace flk::logic
