@@ -15,13 +15,35 @@
 namespace flk::logic {
 namespace {
 
-constexpr std::array<std::string_view, kPersonColumnCount> kColumnNames = {
-    "ID",   "FAM",    "IM",     "OT",      "DR",     "FAM_P", "IM_P", "OT_P", "DR_P",
-    "DOST", "DOCSER", "DOCNUM", "DOCDATE", "DOCORG", "SNILS", "W",    "W_P",  "DOCTYPE"};
+// Each column's name and the child element of PERS that fills it, in the order of PersonColumn.
+struct ColumnName {
+  std::string_view column;
+  std::string_view element;
+};
+constexpr std::array<ColumnName, kPersonColumnCount> kColumnNames = {{
+    {"ID", "ID_PAC"},
+    {"FAM", "FAM"},
+    {"IM", "IM"},
+    {"OT", "OT"},
+    {"DR", "DR"},
+    {"FAM_P", "FAM_P"},
+    {"IM_P", "IM_P"},
+    {"OT_P", "OT_P"},
+    {"DR_P", "DR_P"},
+    {"DOST", "DOST"},
+    {"DOCSER", "DOCSER"},
+    {"DOCNUM", "DOCNUM"},
+    {"DOCDATE", "DOCDATE"},
+    {"DOCORG", "DOCORG"},
+    {"SNILS", "SNILS"},
+    {"W", "W"},
+    {"W_P", "W_P"},
+    {"DOCTYPE", "DOCTYPE"},
+}};
 
 std::optional<PersonColumn> columnNamed(std::string_view name) {
   for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
-    if (platform::equalsIgnoreCase(kColumnNames[i], name)) {
+    if (platform::equalsIgnoreCase(kColumnNames[i].column, name)) {
       return static_cast<PersonColumn>(i);
     }
   }
@@ -147,32 +169,6 @@ std::optional<std::size_t> PersonalTable::find(std::string_view id) const {
 
 namespace {
 
-// Which column a child element of PERS fills (DOST gathers every occurrence).
-struct ChildColumn {
-  std::string_view element;
-  PersonColumn column;
-};
-constexpr std::array<ChildColumn, kPersonColumnCount> kChildColumns = {{
-    {"ID_PAC", PersonColumn::ID},
-    {"FAM", PersonColumn::FAM},
-    {"IM", PersonColumn::IM},
-    {"OT", PersonColumn::OT},
-    {"DR", PersonColumn::DR},
-    {"FAM_P", PersonColumn::FAM_P},
-    {"IM_P", PersonColumn::IM_P},
-    {"OT_P", PersonColumn::OT_P},
-    {"DR_P", PersonColumn::DR_P},
-    {"DOST", PersonColumn::DOST},
-    {"DOCSER", PersonColumn::DOCSER},
-    {"DOCNUM", PersonColumn::DOCNUM},
-    {"DOCDATE", PersonColumn::DOCDATE},
-    {"DOCORG", PersonColumn::DOCORG},
-    {"SNILS", PersonColumn::SNILS},
-    {"W", PersonColumn::W},
-    {"W_P", PersonColumn::W_P},
-    {"DOCTYPE", PersonColumn::DOCTYPE},
-}};
-
 // The date as "yyyy-mm-dd"; empty for no text.
 std::string dateValue(const std::string& text) {
   if (text.empty()) {
@@ -214,12 +210,11 @@ PersonValues personValues(xml::Node person) {
       continue;
     }
     const std::string_view name = child.name();
-    for (const ChildColumn& entry : kChildColumns) {
-      if (entry.element != name) {
+    for (std::size_t at = 0; at < kPersonColumnCount; ++at) {
+      if (kColumnNames[at].element != name) {
         continue;
       }
-      const auto at = static_cast<std::size_t>(entry.column);
-      if (entry.column == PersonColumn::DOST) {
+      if (static_cast<PersonColumn>(at) == PersonColumn::DOST) {
         dost += xml::text(child) + ";";
       } else if (!first[at]) {
         first[at] = child;
