@@ -14,7 +14,6 @@
 #include "batch/ConsoleBatch.h"
 #include "batch/SessionChecker.h"
 #include "batch/WorkerProtocol.h"
-#include "platform/ProgramFolder.h"
 #include "shell/ConsoleHost.h"
 #include "tools/UpdateCheck.h"
 
@@ -54,7 +53,7 @@ class WorkerHost : public base::CheckHost {
   void processEvents() override {}
 };
 
-int runWorker(const std::vector<std::string>& arguments) {
+int runWorker(const std::vector<std::string>& arguments, const platform::ProgramPlaces& places) {
   if (arguments.size() != 2) {
     return batch::kBatchNotRun;
   }
@@ -64,7 +63,7 @@ int runWorker(const std::vector<std::string>& arguments) {
   WorkerHost host;
   try {
     Engine engine;
-    shell::CheckSession session(host, platform::programFolder(), true);
+    shell::CheckSession session(host, places, true);
     wireSession(session, host, engine);
     // The batch found the program current before it started its workers.
     session.startup.isNeedUpdate = [] { return shell::UpdateAnswer::Current; };
@@ -81,7 +80,7 @@ int runWorker(const std::vector<std::string>& arguments) {
   }
 }
 
-int runBatch(const std::vector<std::string>& arguments) {
+int runBatch(const std::vector<std::string>& arguments, const platform::ProgramPlaces& places) {
   std::string problem;
   const auto options = batch::parseBatchArguments({arguments.begin() + 1, arguments.end()},
                                                   std::thread::hardware_concurrency(), problem);
@@ -92,11 +91,11 @@ int runBatch(const std::vector<std::string>& arguments) {
     return batch::kBatchNotRun;
   }
   installEndSignals();
-  // The update check runs once here: its answer file beside the program is not for several
-  // processes at a time. A program that is not current checks nothing, so the batch cannot run.
+  // The update check runs once here: the workers need not each ask the updater. A program that
+  // is not current checks nothing, so the batch cannot run.
   shell::ConsoleHost host(std::cout, std::cerr);
   const shell::UpdateAnswer answer =
-      tools::isNeedUpdate(platform::programFolder(), kProgramVersion, host);
+      tools::isNeedUpdate(places.programFolder, places.answerFolder, kProgramVersion, host);
   if (answer != shell::UpdateAnswer::Current) {
     if (answer == shell::UpdateAnswer::OutOfDate) {
       host.showMessage("Ошибка", "Программа не обновлена");
@@ -114,8 +113,9 @@ bool isBatchCommand(const std::vector<std::string>& arguments) {
   return !arguments.empty() && (arguments[0] == kBatchSwitch || arguments[0] == kWorkerSwitch);
 }
 
-int runBatchCommand(const std::vector<std::string>& arguments) {
-  return arguments[0] == kWorkerSwitch ? runWorker(arguments) : runBatch(arguments);
+int runBatchCommand(const std::vector<std::string>& arguments,
+                    const platform::ProgramPlaces& places) {
+  return arguments[0] == kWorkerSwitch ? runWorker(arguments, places) : runBatch(arguments, places);
 }
 
 }  // namespace flk::app

@@ -12,8 +12,7 @@
 namespace flk::app {
 
 int runChecksCommand(const std::vector<std::string>& arguments,
-                     const std::filesystem::path& programFolder, std::ostream& out,
-                     std::ostream& err) {
+                     const std::filesystem::path& nsiFolder, std::ostream& out, std::ostream& err) {
   const platform::DateParts today = platform::decodeDate(platform::today());
   const shell::ChecksArguments parsed =
       shell::parseChecksArguments(arguments, today.year, today.month);
@@ -22,7 +21,6 @@ int runChecksCommand(const std::vector<std::string>& arguments,
         << "\nЗапуск: flk --checks [--format text|tsv] [--period ГГГГ-ММ]" << std::endl;
     return shell::kExitBadCommandLine;
   }
-  const std::filesystem::path nsiFolder = programFolder / "nsi";
   const nsi::FederalCheckList list = nsi::FederalCheckList::load(
       nsiFolder, [&err](std::string_view caption, std::string_view text) {
         err << caption << ": " << text << std::endl;

@@ -2,34 +2,44 @@
 
 #include <algorithm>
 #include <iterator>
+#include <system_error>
 
 #include "protocol/ProtocolExport.h"
 #include "protocol/SendProt.h"
+#include "shell/CommandLine.h"
 #include "tools/MailSettings.h"
 
 namespace flk::app {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> takeMailSwitch(std::vector<std::string>& arguments) {
+MailSwitch takeMailSwitch(std::vector<std::string>& arguments) {
   const auto at = std::find(arguments.begin(), arguments.end(), "--mail");
   if (at == arguments.end()) {
-    return std::nullopt;
+    return {};
   }
-  const bool named = std::next(at) != arguments.end();
-  std::string address = named ? *std::next(at) : std::string();
-  arguments.erase(at, std::next(at, named ? 2 : 1));
-  return address;
+  const auto address = std::next(at);
+  // An option or the console switch in the address's place means the address was left out.
+  if (address == arguments.end() || address->empty() || address->front() == '-' ||
+      shell::hasConsoleSwitch({*address})) {
+    return {std::nullopt, "Не указан адрес для ключа --mail"};
+  }
+  MailSwitch taken{*address, {}};
+  arguments.erase(at, std::next(address));
+  return taken;
 }
 
 void installConsoleMail(shell::CheckSession& session, std::string address) {
   session.protocols.consoleCheckDone = [address = std::move(address)](
-                                           base::RunContext& run, const fs::path& resultFolder,
+                                           base::RunContext& run, const fs::path& /*resultFolder*/,
                                            const fs::path& registryArchive) {
     const std::string name = run.state().archiveName + ".OMS";
-    protocol::ExportGridToOMS(run, resultFolder / name, resultFolder / registryArchive.filename());
+    std::error_code ignored;
+    fs::create_directories(run.tmpFolder(), ignored);
+    protocol::ExportGridToOMS(run, run.tmpFolder() / name,
+                              run.tmpFolder() / registryArchive.filename());
     run.state().email = address;
-    const fs::path settingsFile = run.programFolder() / "config.ini";
+    const fs::path settingsFile = run.settingsFile();
     const protocol::MailServices services{
         [] { return std::optional<std::string>(); },
         [settingsFile] { return tools::readMailAccount(tools::Settings(settingsFile)); },
@@ -40,6 +50,7 @@ void installConsoleMail(shell::CheckSession& session, std::string address) {
     } else {
       run.host().showMessage({}, std::string(protocol::kLetterNotSent) + " " + result.reason);
     }
+    return result.sent;
   };
 }
 

@@ -5,16 +5,17 @@
 #include "Version.h"
 #include "gui/SplashWindow.h"
 #include "gui/batch/BatchPanel.h"
-#include "platform/ProgramFolder.h"
+#include "shell/InterruptCleanup.h"
 
 namespace flk::app {
 
-WindowProgram::WindowProgram(const std::filesystem::path& programFolder)
-    : session_(host_, programFolder, false),
-      settings_(programFolder / "config.ini"),
-      batchChecker_(session_) {
+WindowProgram::WindowProgram(const platform::ProgramPlaces& places)
+    : session_(host_, places, false), settings_(places.settingsFile), batchChecker_(session_) {
   wireSession(session_, host_, engine_);
 }
+
+WindowProgram::WindowProgram(const std::filesystem::path& programFolder)
+    : WindowProgram(platform::besideProgram(programFolder)) {}
 
 WindowProgram::~WindowProgram() {
   mail_.reset();
@@ -37,7 +38,7 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
                          position, maximum);
       QApplication::processEvents();
     };
-    return engine_.referenceData.LoadReferenceData(run.programFolder(), ui);
+    return engine_.referenceData.LoadReferenceData(run.referenceFolder(), ui);
   };
   if (!session_.FormCreate()) {
     return false;
@@ -74,10 +75,13 @@ void WindowProgram::attachCommands() {
   window_->setBatchPanel(panel);
 }
 
-int runWindow(int argc, char** argv, const std::vector<std::string>& arguments) {
+int runWindow(int argc, char** argv, const std::vector<std::string>& arguments,
+              const platform::ProgramPlaces& places) {
+  // Before the application starts its threads: they must leave the signals to the cleanup.
+  shell::removeOnInterrupt(shell::workFolderOf(places.workRoot));
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(":/flk/flk.png"));
-  WindowProgram program(platform::programFolder());
+  WindowProgram program(places);
   if (!program.start(arguments)) {
     return 0;
   }

@@ -19,6 +19,8 @@ namespace flk::app {
 // window over a session wired like the console's. A QApplication must exist.
 class WindowProgram {
  public:
+  explicit WindowProgram(const platform::ProgramPlaces& places);
+  // A program whose folder keeps everything beside it.
   explicit WindowProgram(const std::filesystem::path& programFolder);
   ~WindowProgram();
   WindowProgram(const WindowProgram&) = delete;
@@ -46,6 +48,7 @@ class WindowProgram {
 };
 
 // The whole window mode: application, program, message loop.
-int runWindow(int argc, char** argv, const std::vector<std::string>& arguments);
+int runWindow(int argc, char** argv, const std::vector<std::string>& arguments,
+              const platform::ProgramPlaces& places);
 
 }  // namespace flk::app

@@ -23,11 +23,11 @@ std::string organisationName(const nsi::ReferenceData& data, const std::string& 
 }  // namespace
 
 void wireSession(shell::CheckSession& session, base::CheckHost& host, Engine& engine) {
-  const auto folder = session.programFolder();
-  session.startup.isNeedUpdate = [folder, &host] {
-    return tools::isNeedUpdate(folder, kProgramVersion, host);
+  const platform::ProgramPlaces& places = session.places();
+  session.startup.isNeedUpdate = [places, &host] {
+    return tools::isNeedUpdate(places.programFolder, places.answerFolder, kProgramVersion, host);
   };
-  session.startup.AutoUpdate = [folder] { tools::AutoUpdate(folder); };
+  session.startup.AutoUpdate = [folder = places.programFolder] { tools::AutoUpdate(folder); };
   nsi::wireReferenceData(session, engine.referenceData);
   engine.formatReading = reading::installReadingRoads(session, engine.referenceData);
   zorn200::installLogicalRoads(session, engine.referenceData);

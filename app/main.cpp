@@ -14,19 +14,24 @@
 #include "shell/ConsoleCheck.h"
 #include "shell/ConsoleHost.h"
 #include "shell/InterruptCleanup.h"
+#include "tools/ReferenceFolderSetting.h"
 
 namespace {
 
-int runConsole(std::vector<std::string> arguments) {
+int runConsole(std::vector<std::string> arguments, const flk::platform::ProgramPlaces& places) {
   flk::shell::ConsoleHost host(std::cout, std::cerr);
   try {
-    const auto mailTo = flk::app::takeMailSwitch(arguments);
+    const auto mail = flk::app::takeMailSwitch(arguments);
+    if (!mail.refusal.empty()) {
+      host.showMessage("Ошибка", mail.refusal);
+      return flk::shell::kExitBadCommandLine;
+    }
     flk::app::Engine engine;
-    flk::shell::CheckSession session(host, flk::platform::programFolder(), true);
+    flk::shell::CheckSession session(host, places, true);
     flk::shell::removeOnInterrupt(session.tmpFolder());
     flk::app::wireSession(session, host, engine);
-    if (mailTo) {
-      flk::app::installConsoleMail(session, *mailTo);
+    if (mail.address) {
+      flk::app::installConsoleMail(session, *mail.address);
     }
     return flk::shell::RunConsoleCheck(session, arguments);
   } catch (const std::exception& failure) {
@@ -43,15 +48,15 @@ int main(int argc, char** argv) {
     std::cout << kProgramVersion << std::endl;
     return flk::shell::kExitChecked;
   }
+  const auto places = flk::tools::placesWithSettings(flk::platform::programFolder());
   if (flk::shell::isChecksCommand(arguments)) {
-    return flk::app::runChecksCommand(arguments, flk::platform::programFolder(), std::cout,
-                                      std::cerr);
+    return flk::app::runChecksCommand(arguments, places.referenceFolder, std::cout, std::cerr);
   }
   if (flk::app::isBatchCommand(arguments)) {
-    return flk::app::runBatchCommand(arguments);
+    return flk::app::runBatchCommand(arguments, places);
   }
   if (flk::shell::hasConsoleSwitch(arguments)) {
-    return runConsole(arguments);
+    return runConsole(arguments, places);
   }
-  return flk::app::runWindow(argc, argv, arguments);
+  return flk::app::runWindow(argc, argv, arguments, places);
 }

@@ -73,7 +73,7 @@ long long loadReferences(const fs::path& program) {
   ui.showMessage = [](std::string_view caption, std::string_view text) {
     std::cerr << caption << ": " << text << "\n";
   };
-  if (!data.LoadReferenceData(program, ui)) {
+  if (!data.LoadReferenceData(program / "nsi", ui)) {
     return -1;
   }
   long long entries = 0;
@@ -99,7 +99,7 @@ long long parseEveryFile(const fs::path& nsiFolder) {
 // The licence query and K008 rebuild run for every registry read, so their cost is printed too.
 void reportLicenceReload(const fs::path& program) {
   flk::nsi::ReferenceData data;
-  if (!data.LoadReferenceData(program, {})) {
+  if (!data.LoadReferenceData(program / "nsi", {})) {
     return;
   }
   const flk::nsi::MemTable codes = data.database().query("select CODE_MO from K008 limit 1");

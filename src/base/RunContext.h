@@ -23,6 +23,10 @@ class RunContext {
   virtual CheckHost& host() = 0;
   virtual bool isConsole() const = 0;
   virtual const std::filesystem::path& programFolder() const = 0;
+  // The folder of the reference books, only read.
+  virtual const std::filesystem::path& referenceFolder() const = 0;
+  // config.ini
+  virtual const std::filesystem::path& settingsFile() const = 0;
   // This process's own unpacking folder.
   virtual const std::filesystem::path& tmpFolder() const = 0;
   virtual RunState& state() = 0;

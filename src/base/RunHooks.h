@@ -69,8 +69,9 @@ struct ProtocolHooks {
   CheckDescriber describeCheck;
   // The window's "create report" command, offered after a run without findings.
   std::function<void(RunContext&)> createReport;
-  // A console check has left its protocol in the result folder (the outcome may be mailed).
-  std::function<void(RunContext&, const std::filesystem::path& resultFolder,
+  // A console check has left its protocol in the result folder (the outcome may be mailed). False
+  // when what it does with the outcome failed.
+  std::function<bool(RunContext&, const std::filesystem::path& resultFolder,
                      const std::filesystem::path& registryArchive)>
       consoleCheckDone;
 };

@@ -60,9 +60,8 @@ std::string_view bookTableMask(const MemTableSource& source) {
 ReferenceData::ReferenceData() = default;
 ReferenceData::~ReferenceData() = default;
 
-bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder,
+bool ReferenceData::LoadReferenceData(const std::filesystem::path& nsiFolder,
                                       const ReferenceLoadUi& ui) {
-  const std::filesystem::path nsiFolder = programFolder / "nsi";
   std::optional<ReferenceFolder> folder;
   int position = 0;
   const auto advance = [&](std::string_view label) {

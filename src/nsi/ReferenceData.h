@@ -35,10 +35,11 @@ class ReferenceData {
   ReferenceData(const ReferenceData&) = delete;
   ReferenceData& operator=(const ReferenceData&) = delete;
 
-  // The whole loading from the folder nsi beside the program. False when a required reference is
-  // missing: the message "В папке <folder>/nsi отсутсвуют необходимые справочники" was shown and
-  // the program must end.
-  bool LoadReferenceData(const std::filesystem::path& programFolder, const ReferenceLoadUi& ui);
+  // The whole loading from the folder of the reference books (nsi beside the program, or the one
+  // the settings name); nothing is written there. False when a required reference is missing: the
+  // message "В папке <folder> отсутсвуют необходимые справочники" was shown and the program must
+  // end.
+  bool LoadReferenceData(const std::filesystem::path& nsiFolder, const ReferenceLoadUi& ui);
 
   // Loads one reference memory table (the units form for tblF003, the tree form for tblM001, the
   // general form otherwise) and registers it. Throws when a required file is unreadable.

@@ -17,7 +17,7 @@ void wireReferenceData(base::RunContext& session, ReferenceData& data) {
         run.host().processEvents();
       };
     }
-    if (!data.LoadReferenceData(run.programFolder(), ui)) {
+    if (!data.LoadReferenceData(run.referenceFolder(), ui)) {
       return false;
     }
     if (!data.federalChecks().empty()) {

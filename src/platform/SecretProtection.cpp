@@ -8,9 +8,10 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "platform/ProgramPlaces.h"
 
 namespace flk::platform {
 namespace {
@@ -199,12 +200,7 @@ std::optional<std::string> decrypt(const Key& key, Bytes sealed) {
 }  // namespace
 
 fs::path userSecretKeyFile() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  const fs::path folder = config != nullptr && *config != '\0'
-                              ? fs::path(config)
-                              : fs::path(home != nullptr ? home : ".") / ".config";
-  return folder / "flk" / "secret.key";
+  return userConfigFolder() / "flk" / "secret.key";
 }
 
 SecretProtection::SecretProtection(fs::path keyFile) : keyFile_(std::move(keyFile)) {}

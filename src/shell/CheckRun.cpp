@@ -131,10 +131,13 @@ void CheckSession::BeginCheck(const std::string& fileName) {
     offerReport();
   }
 
-  const std::string closing =
-      "Проверка закончена. Найдено ошибок: " + std::to_string(journal_.size());
-  consoleLine(closing);
-  host_.logLine(closing);
+  // A run stopped by a fault outside the archive checked nothing, so it reports no count.
+  if (stopReason.empty()) {
+    const std::string closing =
+        "Проверка закончена. Найдено ошибок: " + std::to_string(journal_.size());
+    consoleLine(closing);
+    host_.logLine(closing);
+  }
   if (!lastError.empty()) {
     host_.statusText(2, lastError);
   }

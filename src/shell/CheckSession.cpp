@@ -1,28 +1,20 @@
 #include "shell/CheckSession.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <charconv>
 #include <system_error>
+
+#include "platform/LocalProcesses.h"
 
 namespace flk::shell {
 namespace {
 
-bool processAlive(pid_t pid) {
-  return kill(pid, 0) == 0 || errno == EPERM;
-}
-
 // Work folders of processes that ended without removing theirs.
-void removeAbandonedWorkFolders(const std::filesystem::path& tmpRoot) {
+void removeAbandonedWorkFolders(const std::filesystem::path& workRoot) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(tmpRoot, error)) {
-    const std::string name = entry.path().filename().string();
-    pid_t pid = 0;
-    const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (failure == std::errc() && end == name.data() + name.size() && pid > 0 && pid != getpid() &&
-        !processAlive(pid)) {
+  for (const auto& entry : std::filesystem::directory_iterator(workRoot, error)) {
+    const auto pid = platform::processNumber(entry.path().filename().string());
+    if (pid && *pid != getpid() && !platform::processAlive(*pid)) {
       std::error_code ignored;
       std::filesystem::remove_all(entry.path(), ignored);
     }
@@ -31,11 +23,19 @@ void removeAbandonedWorkFolders(const std::filesystem::path& tmpRoot) {
 
 }  // namespace
 
-CheckSession::CheckSession(base::CheckHost& host, std::filesystem::path programFolder, bool console)
+std::filesystem::path workFolderOf(const std::filesystem::path& workRoot) {
+  return workRoot / std::to_string(getpid());
+}
+
+CheckSession::CheckSession(base::CheckHost& host, const std::filesystem::path& programFolder,
+                           bool console)
+    : CheckSession(host, platform::besideProgram(programFolder), console) {}
+
+CheckSession::CheckSession(base::CheckHost& host, platform::ProgramPlaces places, bool console)
     : host_(host),
       console_(console),
-      programFolder_(std::move(programFolder)),
-      tmpFolder_(programFolder_ / "tmp" / std::to_string(getpid())) {}
+      places_(std::move(places)),
+      tmpFolder_(workFolderOf(places_.workRoot)) {}
 
 CheckSession::~CheckSession() = default;
 
@@ -59,7 +59,7 @@ bool CheckSession::FormCreate() {
   if (startup.loadReferenceData && !startup.loadReferenceData(*this)) {
     return false;
   }
-  removeAbandonedWorkFolders(programFolder_ / "tmp");
+  removeAbandonedWorkFolders(places_.workRoot);
   return true;
 }
 
@@ -86,7 +86,13 @@ bool CheckSession::clearTMP() {
   if (error) {
     return false;
   }
-  return std::filesystem::create_directories(tmpFolder_, error) && !error;
+  if (!std::filesystem::create_directories(tmpFolder_, error) || error) {
+    return false;
+  }
+  // The unpacked registry holds personal data: the folder is its owner's alone.
+  std::filesystem::permissions(tmpFolder_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, error);
+  return !error;
 }
 
 void CheckSession::recordNodelessError(const std::string& text, base::JournalCode code) {

@@ -11,18 +11,24 @@
 #include "base/RunContext.h"
 #include "base/RunHooks.h"
 #include "base/WholeRead.h"
+#include "platform/ProgramPlaces.h"
 
 namespace flk::shell {
 
 using base::UpdateAnswer;
 struct UnpackError;
 
+// This process's own work folder under the root of work folders.
+std::filesystem::path workFolderOf(const std::filesystem::path& workRoot);
+
 // The state holder of check runs: the run state, the journal and its position, the working
 // tables. One run at a time; every call on the thread that runs the check, except
 // ButtonCancelClick, which any thread may call.
 class CheckSession : public base::RunContext, public base::RunHooks {
  public:
-  CheckSession(base::CheckHost& host, std::filesystem::path programFolder, bool console);
+  CheckSession(base::CheckHost& host, platform::ProgramPlaces places, bool console);
+  // A session over a program folder that keeps everything beside the program.
+  CheckSession(base::CheckHost& host, const std::filesystem::path& programFolder, bool console);
   ~CheckSession();
   CheckSession(const CheckSession&) = delete;
   CheckSession& operator=(const CheckSession&) = delete;
@@ -52,8 +58,11 @@ class CheckSession : public base::RunContext, public base::RunHooks {
   // What the subsystems see of the run.
   base::CheckHost& host() override { return host_; }
   bool isConsole() const override { return console_; }
-  const std::filesystem::path& programFolder() const override { return programFolder_; }
-  // This process's own unpacking folder under tmp beside the program.
+  const std::filesystem::path& programFolder() const override { return places_.programFolder; }
+  const std::filesystem::path& referenceFolder() const override { return places_.referenceFolder; }
+  const std::filesystem::path& settingsFile() const override { return places_.settingsFile; }
+  const platform::ProgramPlaces& places() const { return places_; }
+  // This process's own unpacking folder under the root of work folders.
   const std::filesystem::path& tmpFolder() const override { return tmpFolder_; }
   base::RunState& state() override { return state_; }
   const base::RunState& state() const { return state_; }
@@ -107,7 +116,7 @@ class CheckSession : public base::RunContext, public base::RunHooks {
 
   base::CheckHost& host_;
   bool console_ = false;
-  std::filesystem::path programFolder_;
+  platform::ProgramPlaces places_;
   std::filesystem::path tmpFolder_;
   base::RunState state_;
   base::ErrorJournal journal_;

@@ -42,6 +42,9 @@ int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argum
     session.host().showMessage("Ошибка", parsed.refusal);
     return kExitBadCommandLine;
   }
+  // Temporary results of earlier checks killed outright go before this one writes its own.
+  removeAbandonedParts(parsed.resultFolder.empty() ? std::filesystem::path(".")
+                                                   : parsed.resultFolder);
   if (!session.FormCreate()) {
     return kExitStartupRefused;
   }
@@ -51,8 +54,10 @@ int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argum
     session.host().showMessage("Ошибка", "Не указан архив для проверки");
   } else if (session.stopReason.empty()) {
     exitCode = writeResult(session, parsed, broken);
-    if (session.protocols.consoleCheckDone) {
-      session.protocols.consoleCheckDone(session, parsed.resultFolder, parsed.archivePath);
+    const auto& done = session.protocols.consoleCheckDone;
+    if (done && !done(session, parsed.resultFolder, parsed.archivePath) &&
+        exitCode == kExitChecked) {
+      exitCode = kExitMailNotSent;
     }
   }
   session.FormClose();

@@ -7,8 +7,14 @@ namespace flk::shell {
 
 // Writes a result file under a temporary name in its folder and renames it into place once it is
 // whole, so a kill or a full disk never leaves a cut result nor destroys the previous one. The
-// temporary file is removed when the writer fails. True when the result is in place.
+// temporary file, "<target>.<host name>.<process id>.part", is removed when the writer fails or
+// throws and when the process is interrupted meanwhile (see removeOnInterrupt); one left by a
+// process killed outright is removed by removeAbandonedParts. True when the result is in place.
 bool replaceResultFile(const std::filesystem::path& target,
                        const std::function<bool(const std::filesystem::path&)>& write);
+
+// Removes the temporary result files in the folder that processes of this machine left when they
+// died. Those of live processes and of other machines sharing the folder stay.
+void removeAbandonedParts(const std::filesystem::path& folder);
 
 }  // namespace flk::shell

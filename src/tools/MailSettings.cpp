@@ -7,6 +7,15 @@ namespace flk::tools {
 namespace {
 
 constexpr long kDefaultTimeout = 10;
+// Seconds one letter may take. Outside this a value is a slip of the hand (0, a negative number,
+// one so large that the mail library refuses it and would then wait forever): the default holds.
+constexpr long kShortestTimeout = 1;
+constexpr long kLongestTimeout = 600;
+
+long timeoutSeconds(const Settings& settings) {
+  const long seconds = settings.integerValue(kMailSection, "Timeout", kDefaultTimeout);
+  return seconds < kShortestTimeout || seconds > kLongestTimeout ? kDefaultTimeout : seconds;
+}
 
 }  // namespace
 
@@ -21,7 +30,7 @@ base::MailAccount readMailAccount(const Settings& settings) {
   account.signOn = settings.value(kMailSection, "SignOn");
   account.fromName = settings.value(kMailSection, "FromName");
   account.charSet = settings.value(kMailSection, "CharSet");
-  account.timeoutSeconds = settings.integerValue(kMailSection, "Timeout", kDefaultTimeout);
+  account.timeoutSeconds = timeoutSeconds(settings);
   account.caFile = settings.value(kMailSection, "CAFile");
   return account;
 }

@@ -99,6 +99,9 @@ void Settings::protectClearSecrets() {
 
 bool Settings::save() {
   protectClearSecrets();
+  // The user's configuration folder may not exist yet.
+  std::error_code ignored;
+  std::filesystem::create_directories(file_.parent_path(), ignored);
   return ini_->data.SaveFile(file_.c_str()) >= 0;
 }
 

@@ -10,9 +10,10 @@
 
 namespace flk::tools {
 
-// "config.ini" beside the program. Every key is optional: a missing key reads as the default.
-// Secret keys (the mail password) are kept protected under the user account's key: a value found
-// in the clear is still read, and is protected when the file is next saved.
+// "config.ini" (beside the program or in the user's configuration folder). Every key is optional:
+// a missing key reads as the default. Secret keys (the mail password) are kept protected under the
+// user account's key: a value found in the clear is still read, and is protected when the file is
+// next saved.
 class Settings {
  public:
   explicit Settings(std::filesystem::path file,

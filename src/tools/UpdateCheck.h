@@ -18,8 +18,11 @@ struct UpdateCheckOptions {
 };
 
 // Asks the updater beside the program for the current release and compares it with the running
-// version as text. Messages go to the host; EndProgram when the program cannot go on.
+// version as text. The updater runs in the answer folder and leaves its answer there. Messages go
+// to the host; EndProgram when the program cannot go on. An updater that has not answered when
+// the wait ends is killed.
 base::UpdateAnswer isNeedUpdate(const std::filesystem::path& programFolder,
+                                const std::filesystem::path& answerFolder,
                                 const std::string& programVersion, base::CheckHost& host,
                                 const UpdateCheckOptions& options = {});
 

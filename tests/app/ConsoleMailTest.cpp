@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "MailServer.h"
 #include "TestFolders.h"
 #include "gen/SampleArchive.h"
+#include "shell/ExitCode.h"
 #include "tools/MailSettings.h"
 
 namespace {
@@ -17,6 +24,7 @@ const fs::path kProgramFolder = FLK_PROGRAM_DIR;
 struct ProgramRun {
   std::string out;
   std::string err;
+  int exitCode = -1;
 };
 
 // The console program mailing its outcome to a real SMTP server over TLS; the account of
@@ -57,8 +65,9 @@ class ConsoleMail : public ::testing::Test {
                                 "' '" + results.path().string() +
                                 "' -cons --mail otdel@example.org >'" + (inbox / "out").string() +
                                 "' 2>'" + (inbox / "err").string() + "'";
-    std::system(command.c_str());
-    return {flk::test::readFile(inbox / "out"), flk::test::readFile(inbox / "err")};
+    const int status = std::system(command.c_str());
+    return {flk::test::readFile(inbox / "out"), flk::test::readFile(inbox / "err"),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }
 
   std::vector<flk::test::ReceivedLetter> newLetters() const {
@@ -118,6 +127,57 @@ TEST_F(ConsoleMail, PasswordOfAnotherAccountFailsTheLetter) {
       << run.err;
   EXPECT_EQ(run.err.find("Пароль-42"), std::string::npos);
   EXPECT_TRUE(newLetters().empty());
+  // The check itself ran: its result is there, and the status tells the letter did not go.
+  EXPECT_EQ(run.exitCode, flk::shell::kExitMailNotSent);
+  EXPECT_TRUE(fs::exists(results / (archiveName + ".pdf")));
+}
+
+// Protocol archives (FM....OMS) anywhere under the folder.
+std::vector<fs::path> protocolArchivesUnder(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("FM") && name.ends_with(".OMS")) {
+      found.push_back(it->path());
+    }
+  }
+  return found;
+}
+
+TEST_F(ConsoleMail, InterruptedLetterLeavesNoProtocolArchive) {
+  // A server that never answers keeps the program in the middle of the letter.
+  const flk::test::SilentServer silent;
+  flk::tools::Settings settings(program / "config.ini", config / "flk/secret.key");
+  settings.setValue("Mail", "Port", std::to_string(silent.port()));
+  ASSERT_TRUE(settings.save());
+  flk::gen::RegistryOptions options;
+  options.faults.insert("wrong-sum");
+  const auto written = flk::gen::writeSampleArchive(inbox.path(), options);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const std::string flk = (program / "flk").string();
+    execl(flk.c_str(), flk.c_str(), written.archive.c_str(), results.path().c_str(), "-cons",
+          "--mail", "otdel@example.org", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool mailing = false;
+  for (int i = 0; i < 1200 && !mailing; ++i) {
+    mailing = !protocolArchivesUnder(program.path()).empty() ||
+              !protocolArchivesUnder(results.path()).empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(mailing) << "the protocol archive was never seen";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+  EXPECT_TRUE(fs::exists(results / (written.archive.stem().string() + ".log")));
+  EXPECT_EQ(protocolArchivesUnder(results.path()), std::vector<fs::path>{});
+  EXPECT_EQ(protocolArchivesUnder(program.path()), std::vector<fs::path>{});
 }
 
 }  // namespace

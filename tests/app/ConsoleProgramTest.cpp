@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "TestFolders.h"
 #include "Version.h"
 #include "gen/SampleArchive.h"
+#include "platform/LocalProcesses.h"
 #include "shell/ArchiveUnpacker.h"
 #include "shell/ExitCode.h"
 
@@ -224,6 +227,10 @@ TEST_F(CopiedProgram, ExitCodeTellsWhetherACheckLeftItsResult) {
        flk::shell::kExitNotChecked},
       {"folder in the archive's place",
        "'" + (inbox / "HM010001T09_250302.OMS").string() + "' /cons", flk::shell::kExitNotChecked},
+      {"mail switch without its address", archive + " /cons --mail",
+       flk::shell::kExitBadCommandLine},
+      {"console switch in the address's place", archive + " --mail -cons",
+       flk::shell::kExitBadCommandLine},
   };
   std::filesystem::create_directory(inbox / "HM010001T09_250302.OMS");
   for (const auto& c : cases) {
@@ -238,6 +245,18 @@ TEST_F(CopiedProgram, ExitCodeTellsWhetherACheckLeftItsResult) {
   EXPECT_EQ(exitCode(runProgram(program(), archive + " /cons")), flk::shell::kExitStartupRefused);
 }
 
+// Names in the folder that end in ".part": results being written.
+std::vector<std::string> partsIn(const std::filesystem::path& folder) {
+  std::vector<std::string> parts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".part")) {
+      parts.push_back(name);
+    }
+  }
+  return parts;
+}
+
 TEST_F(CopiedProgram, KillWhileTheResultIsWrittenKeepsThePreviousResult) {
   const auto archive = archiveWithManyFindings(inbox.path());
   const auto log = inbox / (archive.stem().string() + ".log");
@@ -250,26 +269,43 @@ TEST_F(CopiedProgram, KillWhileTheResultIsWrittenKeepsThePreviousResult) {
   ASSERT_GT(whole.size(), 1000000U);
 
   const std::string earlier = "earlier log\n";
-  flk::test::writeFile(log, earlier);
-  const pid_t pid = startProgram(program(), {archive.string(), "/cons"});
-  const bool writing = waitWhileRunning(pid, [&] {
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(inbox.path())) {
-      files += entry.is_regular_file() ? 1 : 0;
+  // Asked to end, the program removes its unfinished result; killed outright, it cannot, and the
+  // next check in the folder does.
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    flk::test::writeFile(log, earlier);
+    const pid_t pid = startProgram(program(), {archive.string(), "/cons"});
+    const bool writing = waitWhileRunning(pid, [&] { return !partsIn(inbox.path()).empty(); });
+    kill(pid, signal);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(writing) << "the program ended before its result was seen";
+    const std::string left = flk::test::readFile(log);
+    EXPECT_TRUE(left == earlier || left == whole) << left.size() << " bytes of " << whole.size();
+    if (signal == SIGTERM) {
+      EXPECT_EQ(partsIn(inbox.path()), std::vector<std::string>{}) << signal;
     }
-    std::error_code ignored;
-    return files > 2 || std::filesystem::file_size(log, ignored) != earlier.size();
-  });
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  EXPECT_TRUE(writing) << "the program ended before its result was seen";
-  const std::string left = flk::test::readFile(log);
-  EXPECT_TRUE(left == earlier || left == whole) << left.size() << " bytes of " << whole.size();
+  }
+  flk::test::writeFile(inbox / "registry.OMS", "x");
+  runProgram(program(), "'" + (inbox / "registry.OMS").string() + "' /cons");
+  EXPECT_EQ(partsIn(inbox.path()), std::vector<std::string>{});
+}
+
+TEST_F(CopiedProgram, ClosedOutputEndsTheCheckAndRemovesItsFiles) {
+  const auto archive = archiveWithManyFindings(inbox.path());
+  // The reader stops at the header of the first registry file, when the registry is unpacked and
+  // the findings are still to come, as "| head" does at its last line.
+  const std::string command = "bash -c \"'" + program().string() + "' '" + archive.string() +
+                              "' /cons 2>/dev/null | grep -m 1 ^FILENAME >/dev/null; "
+                              "exit \\${PIPESTATUS[0]}\"";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPIPE) << status;
+  EXPECT_TRUE(!std::filesystem::exists(folder / "tmp") ||
+              std::filesystem::is_empty(folder / "tmp"));
+  EXPECT_EQ(partsIn(inbox.path()), std::vector<std::string>{});
 }
 
 TEST_F(CopiedProgram, InterruptedCheckRemovesTheUnpackedRegistry) {
   const auto archive = archiveWithManyFindings(inbox.path());
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGPIPE}) {
     const pid_t pid = startProgram(program(), {archive.string(), "/cons"});
     const auto work = folder / "tmp" / std::to_string(pid);
     ASSERT_TRUE(waitWhileRunning(pid, [&] {
@@ -282,6 +318,94 @@ TEST_F(CopiedProgram, InterruptedCheckRemovesTheUnpackedRegistry) {
     EXPECT_FALSE(std::filesystem::exists(work)) << signal;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << signal;
   }
+}
+
+// A text as one word of a shell command.
+std::string quoted(const std::string& text) {
+  std::string result = "'";
+  for (const char c : text) {
+    result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return result + "'";
+}
+
+// Every file and folder under the folder with its size, to see that nothing changed there.
+std::vector<std::string> contentsOf(const std::filesystem::path& folder) {
+  std::vector<std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    contents.push_back(entry.path().string() + " " +
+                       (entry.is_regular_file() ? std::to_string(entry.file_size()) : "-"));
+  }
+  std::sort(contents.begin(), contents.end());
+  return contents;
+}
+
+// Runs a shell command as a user who may not write the program folder: "nobody" when the tests
+// run as root (root writes any folder whatever its permissions), the test's own user otherwise.
+int runUnprivileged(const std::string& command) {
+  const std::string wrapped =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c " + quoted(command)
+                     : command;
+  const int status = std::system(wrapped.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Gives a folder to the unprivileged user of runUnprivileged.
+void handOver(const std::filesystem::path& folder) {
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  if (geteuid() == 0) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      lchown(entry.path().c_str(), 65534, 65534);
+    }
+    lchown(folder.c_str(), 65534, 65534);
+  }
+}
+
+// Takes the owner's right to write from the folder and every folder in it, or gives it back.
+void writableFolders(const std::filesystem::path& folder, bool writable) {
+  const auto option =
+      writable ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_directory()) {
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, option);
+    }
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_write, option);
+}
+
+TEST_F(CopiedProgram, ReadOnlyProgramFolderChecksAndKeepsStateInTheUsersFolders) {
+  const flk::test::TempFolder user;
+  // The reference books in a folder the user's settings name, outside the program folder.
+  std::filesystem::rename(folder / "nsi", user / "books");
+  std::filesystem::create_directories(user / "config/flk");
+  flk::test::writeFile(user / "config/flk/config.ini",
+                       "[Folders]\nNsi=" + (user / "books").string() + "\n");
+  const auto written = flk::gen::writeSampleArchive(inbox.path(), {});
+  std::filesystem::create_directory(inbox / "results");
+  handOver(inbox.path());
+  handOver(user.path());
+  writableFolders(folder.path(), false);
+  const auto before = contentsOf(folder.path());
+
+  const int code =
+      runUnprivileged("XDG_CONFIG_HOME=" + quoted((user / "config").string()) +
+                      " XDG_CACHE_HOME=" + quoted((user / "cache").string()) + " " +
+                      quoted(program().string()) + " " + quoted(written.archive.string()) + " " +
+                      quoted((inbox / "results").string()) + " -cons >/dev/null 2>&1");
+  writableFolders(folder.path(), true);
+
+  EXPECT_EQ(code, flk::shell::kExitChecked);
+  EXPECT_TRUE(
+      std::filesystem::exists(inbox / "results" / (written.archive.stem().string() + ".pdf")));
+  EXPECT_EQ(contentsOf(folder.path()), before);
+  // The update check took its turn in the user's cache, and the work folder is gone.
+  const auto cache = user / "cache/flk" / flk::platform::hostName();
+  EXPECT_TRUE(std::filesystem::exists(cache / "version.lock"));
+  std::vector<std::string> leftInCache;
+  for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+    leftInCache.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(leftInCache, std::vector<std::string>{"version.lock"});
 }
 
 TEST_F(CopiedProgram, MissingUpdaterEndsTheProgram) {

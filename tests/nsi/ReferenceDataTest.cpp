@@ -42,7 +42,7 @@ class ReferenceDataStartup : public ::testing::Test {
  protected:
   ReferenceDataStartup() {
     test::writeStartupSet(nsi);
-    loaded = data.LoadReferenceData(nsi.program(), recorder.ui(true));
+    loaded = data.LoadReferenceData(nsi.nsi(), recorder.ui(true));
   }
 
   NsiFixture nsi;
@@ -135,11 +135,11 @@ TEST(ReferenceDataCheckLists, ListsBesideTheBooksAreReadAsTablesWithoutMessages)
   test::writeStartupSet(nsi);
   RecordingUi without;
   ReferenceData plain;
-  ASSERT_TRUE(plain.LoadReferenceData(nsi.program(), without.ui(false)));
+  ASSERT_TRUE(plain.LoadReferenceData(nsi.nsi(), without.ui(false)));
   copyCheckLists(nsi);
   RecordingUi with;
   ReferenceData data;
-  ASSERT_TRUE(data.LoadReferenceData(nsi.program(), with.ui(false)));
+  ASSERT_TRUE(data.LoadReferenceData(nsi.nsi(), with.ui(false)));
   EXPECT_EQ(with.messages, without.messages);
   EXPECT_EQ(data.federalChecks().checks().size(), 800u + 314u);
   ASSERT_NE(data.NSInm("tblQ016"), nullptr);
@@ -180,7 +180,7 @@ TEST(ReferenceDataFailure, MissingRequiredReferencesEndTheProgram) {
     c.spoil(nsi);
     RecordingUi recorder;
     ReferenceData data;
-    EXPECT_FALSE(data.LoadReferenceData(nsi.program(), recorder.ui(false))) << c.what;
+    EXPECT_FALSE(data.LoadReferenceData(nsi.nsi(), recorder.ui(false))) << c.what;
     ASSERT_FALSE(recorder.messages.empty()) << c.what;
     EXPECT_EQ(recorder.messages.back(), missingReferencesMessage(nsi)) << c.what;
     EXPECT_EQ(data.nsiPak(), nullptr) << c.what;
@@ -205,7 +205,7 @@ TEST(ReferenceDataFailure, BookFileThatIsThereButUnreadableEndsTheProgram) {
     flk::test::writeFile(nsi.nsi() / c.file, c.content);
     RecordingUi recorder;
     ReferenceData data;
-    EXPECT_FALSE(data.LoadReferenceData(nsi.program(), recorder.ui(false))) << c.what;
+    EXPECT_FALSE(data.LoadReferenceData(nsi.nsi(), recorder.ui(false))) << c.what;
     ASSERT_FALSE(recorder.messages.empty()) << c.what;
     EXPECT_NE(recorder.messages.back().find((nsi.nsi() / c.file).string()), std::string::npos)
         << c.what << ": " << recorder.messages.back();

@@ -254,6 +254,10 @@ TEST_F(CheckRun, FaultsOutsideTheArchiveAreNotTheSendersAndLeaveNoRow) {
     EXPECT_FALSE(session.stopReason.empty()) << path;
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages.back().find(path), std::string::npos) << host.messages.back();
+    // Nothing was checked, so no count of findings is reported.
+    ASSERT_FALSE(host.console.empty() || host.log.empty());
+    EXPECT_EQ(host.console.back(), "Начало проверки.");
+    EXPECT_EQ(host.log.back(), "Начало проверки.");
   }
 }
 

@@ -56,6 +56,22 @@ TEST_F(MailSettingsTest, SettingsWindowWritesTheSixKeysWithoutThePasswordText) {
   EXPECT_EQ(account.charSet, "windows-1251");
 }
 
+TEST_F(MailSettingsTest, TimeoutOutsideTheSaneRangeIsTheDefault) {
+  struct Case {
+    const char* written;
+    long seconds;
+  };
+  const Case cases[] = {
+      {"1", 1},    {"600", 600},  {"0", 10},           {"-5", 10},
+      {"601", 10}, {"86400", 10}, {"99999999999", 10}, {"99999999999999999999999", 10},
+  };
+  for (const auto& c : cases) {
+    test::writeFile(config(), std::string("[Mail]\nTimeout=") + c.written + "\n");
+    EXPECT_EQ(readMailAccount(Settings(config(), key("me"))).timeoutSeconds, c.seconds)
+        << c.written;
+  }
+}
+
 TEST_F(MailSettingsTest, AddressWindowStoresOnlyNewAddresses) {
   struct Case {
     const char* address;
