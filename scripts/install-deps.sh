@@ -12,5 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsimpleini-dev libfreexl-dev qt6-base-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libqscintilla2-qt6-dev libgl-dev \
-  python3 python3-aiosmtpd poppler-utils unzip zip xvfb xauth \
+  python3 python3-aiosmtpd poppler-utils unzip zip xvfb xauth parallel \
   >/dev/null
