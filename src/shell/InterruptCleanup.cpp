@@ -54,6 +54,19 @@ bool ignoredByStarter(int signal) {
   return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// Other threads go on until the process ends: one still unpacking may add a file to the folder
+// while it is removed, so the removal is tried again until the folder is gone.
+void removeWhileOthersWrite(const fs::path& folder) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (!error || !fs::exists(folder, error)) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void removeOnInterrupt(const fs::path& folder) {
@@ -71,8 +84,7 @@ void removeOnInterrupt(const fs::path& folder) {
     while (sigwait(&taken, &signal) != 0) {
     }
     files->removeAll();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    removeWhileOthersWrite(folder);
     _exit(128 + signal);
   });
   cleanupThread = waiter.native_handle();
