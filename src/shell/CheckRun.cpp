@@ -113,7 +113,7 @@ void CheckSession::BeginCheck(const std::string& fileName) {
   mainChek(fileName);
   if (breakChek) {
     lastError = kCancelled;
-    state_.position.record = 0;
+    state_.position.record.reset();
     recordNodelessError(kCancelled, base::JournalCode::None);
   }
 
