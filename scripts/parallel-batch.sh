@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks a month's intake on several machines with GNU parallel: the archives of FOLDER are dealt
 # into shares (folders of links, the biggest archives first, each to the share that has the least
-# so far; archives of one name always into the same share, so that no two machines write the same
-# result), and GNU parallel runs one "flk --batch SHARE RESULTDIR" per share on the machines it
-# logs into with ssh, one share per machine at a time: each batch checks with every core of its
-# machine. FOLDER, RESULTDIR and the shares must have the same path on every machine (a network
-# share) and flk must be installed there.
+# so far; archives of one name in any letter case always into the same share, so that one batch
+# sees every pair it must tell apart), and GNU parallel runs one "flk --batch SHARE RESULTDIR"
+# per share on the machines it logs into with ssh, one share per machine at a time: each batch
+# checks with every core of its machine. FOLDER, RESULTDIR and the shares must have the same path
+# on every machine (a network share) and flk must be installed there.
 #
 #   bash scripts/parallel-batch.sh [options] FOLDER RESULTDIR [-- OPTIONS OF flk --batch]
 #

@@ -13,6 +13,13 @@ namespace flk::shell {
 bool replaceResultFile(const std::filesystem::path& target,
                        const std::function<bool(const std::filesystem::path&)>& write);
 
+// Writes the result as replaceResultFile does; once it is in place, a result of the other kind
+// left for the same archive (a certificate beside a new journal, or the reverse) is removed, so
+// that the folder never holds two verdicts on one archive.
+bool replaceResultOfKind(const std::filesystem::path& target,
+                         const std::filesystem::path& otherKind,
+                         const std::function<bool(const std::filesystem::path&)>& write);
+
 // Removes the temporary result files in the folder that processes of this machine left when they
 // died. Those of live processes and of other machines sharing the folder stay.
 void removeAbandonedParts(const std::filesystem::path& folder);

@@ -14,6 +14,7 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "protocol/ProtocolDocument.h"
 #include "reading/ReadingRoads.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
@@ -519,6 +520,25 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
+
+// The protocol a sender's system reads back by record: the version row of the header names no
+// record, no case and no service.
+TEST_F(GeneratedArchiveTest, ProtocolRowOfTheHeaderNamesNoRecord) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.records = 10;
+  options.faults = {"wrong-version"};
+  check(options);
+  const auto protocol = protocol::buildProtocolDocument(session_.journal(), "HM090001T09_250301");
+  const std::vector<xml::Node> violations = xml::containers(xml::rootElement(*protocol));
+  ASSERT_EQ(violations.size(), 3U);  // FNAME, FNAME_I and the one row
+  const xml::Node row = violations[2];
+  EXPECT_EQ(xml::readString(row, "IM_POL"), "VERSION");
+  for (const char* position : {"N_ZAP", "IDCASE", "NUMUSL"}) {
+    EXPECT_TRUE(xml::nodeByName(row, position)) << position;
+    EXPECT_EQ(xml::readString(row, position, "absent"), "") << position;
+  }
+}
 
 }  // namespace
 }  // namespace flk::zorn200

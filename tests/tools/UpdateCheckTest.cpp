@@ -75,7 +75,10 @@ TEST(UpdateCheck, AnswerIsLeftInTheAnswerFolder) {
   installUpdater(program, "printf '2.1.0.15\\n' > version");
   const auto answers = user / "cache/flk";
   shell::RecordingHost host;
-  EXPECT_EQ(isNeedUpdate(program.path(), answers, "2.1.0.15", host), UpdateAnswer::Current);
+  // As long as a loaded machine may need to start the updater.
+  const UpdateCheckOptions patient{1000, std::chrono::milliseconds(10)};
+  EXPECT_EQ(isNeedUpdate(program.path(), answers, "2.1.0.15", host, patient),
+            UpdateAnswer::Current);
   EXPECT_TRUE(std::filesystem::exists(answers / "version.lock"));
   EXPECT_FALSE(std::filesystem::exists(answers / "version"));
   EXPECT_FALSE(std::filesystem::exists(program / "version.lock"));
