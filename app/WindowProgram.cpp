@@ -31,7 +31,9 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
   splash.show();
   QApplication::setApplicationName("Проверка реестра");
   QApplication::processEvents();
-  session_.startup.loadReferenceData = [this, &splash](base::RunContext& run) {
+  // The run log exists with the main window only: what the loading says waits for it.
+  std::vector<std::string> notices;
+  session_.startup.loadReferenceData = [this, &splash, &notices](base::RunContext& run) {
     nsi::ReferenceLoadUi ui;
     ui.showMessage = [this](std::string_view caption, std::string_view text) {
       host_.showMessage(caption, text);
@@ -41,6 +43,7 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
                          position, maximum);
       QApplication::processEvents();
     };
+    ui.notice = [&notices](std::string_view text) { notices.emplace_back(text); };
     return engine_.referenceData.LoadReferenceData(run.programFolder(), ui);
   };
   if (!session_.FormCreate()) {
@@ -53,6 +56,9 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
     host_.runOnWindowThread([this] { window_->writeCertificate(); });
   };
   attachCommands();
+  for (const std::string& notice : notices) {
+    host_.logLine(notice);
+  }
   splash.close();
   window_->show();
   if (!arguments.empty() && !arguments.front().empty() &&

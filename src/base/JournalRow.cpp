@@ -30,16 +30,51 @@ std::vector<std::string> exportCells(const JournalRow& row, const CheckDescriber
   return exported;
 }
 
+namespace {
+
+constexpr std::string_view kEllipsis = "…";
+
+bool continuesCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The first bytes of the text up to `bytes`, never a part of a character.
+std::string_view headOf(std::string_view text, std::size_t bytes) {
+  while (bytes > 0 && bytes < text.size() && continuesCharacter(text[bytes])) {
+    --bytes;
+  }
+  return text.substr(0, bytes);
+}
+
+// The last bytes of the text up to `bytes`, never a part of a character.
+std::string_view tailOf(std::string_view text, std::size_t bytes) {
+  std::size_t start = text.size() - bytes;
+  while (start < text.size() && continuesCharacter(text[start])) {
+    ++start;
+  }
+  return text.substr(start);
+}
+
+}  // namespace
+
 std::string echoedValue(const char* value) {
-  const std::size_t length = ::strnlen(value, kMaxEchoedValueBytes + 1);
-  if (length <= kMaxEchoedValueBytes) {
-    return std::string(value, length);
+  return cappedCell(std::string_view(value, ::strnlen(value, kMaxCellBytes + 1)));
+}
+
+std::string cappedCell(std::string_view text) {
+  if (text.size() <= kMaxCellBytes) {
+    return std::string(text);
   }
-  std::size_t cut = kMaxEchoedValueBytes;
-  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
-    --cut;
+  return std::string(headOf(text, kMaxCellBytes)).append(kEllipsis);
+}
+
+std::string cappedMessage(std::string_view text) {
+  if (text.size() <= kMaxCellBytes) {
+    return std::string(text);
   }
-  return std::string(value, cut) + "…";
+  return std::string(headOf(text, kMaxCellBytes - kKeptMessageEndBytes))
+      .append(kEllipsis)
+      .append(tailOf(text, kKeptMessageEndBytes));
 }
 
 std::string tabSeparatedCell(std::string text) {

@@ -56,12 +56,21 @@ inline constexpr const char* kCheckDescriptionCaption = "Описание про
 std::vector<std::string> exportCaptions(const CheckDescriber& describe);
 std::vector<std::string> exportCells(const JournalRow& row, const CheckDescriber& describe);
 
-// Most bytes of an element's text a row repeats: a finding on a huge value must not copy it.
-inline constexpr std::size_t kMaxEchoedValueBytes = 1000;
+// Most bytes of text a cell of a row holds: a finding on a huge value must not copy it, into the
+// value column nor into any other.
+inline constexpr std::size_t kMaxCellBytes = 1000;
+// Of a message cut short, the bytes kept from its end: a message names the value in its middle
+// and what is wrong with it after it.
+inline constexpr std::size_t kKeptMessageEndBytes = 300;
 
 // The value as a row repeats it: whole when short, else its first characters (never a part of one)
 // followed by "…".
 std::string echoedValue(const char* value);
+// Any other cell but the message, the same way.
+std::string cappedCell(std::string_view text);
+// The message as a row holds it: whole when short, else its first and its last characters around
+// "…", kMaxCellBytes of them together.
+std::string cappedMessage(std::string_view text);
 
 // A cell as a line of a tab-separated export holds it: tabs, carriage returns and line feeds
 // become spaces, so every row stays one line with its columns in place.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "nsi/OptionalBooks.h"
 #include "nsi/ReferenceFiles.h"
 
 namespace flk::nsi {
@@ -122,7 +123,7 @@ std::string FederalCheckList::describe(std::string_view code) const {
 
 std::optional<MemTable> loadCheckListTable(const std::filesystem::path& nsiFolder,
                                            std::string_view book) {
-  const std::string mask = std::string(book) + "*.xml";
+  const std::string mask = bookNameMask(book);
   if (!firstFileMatching(nsiFolder, mask)) {
     return std::nullopt;
   }

@@ -189,8 +189,8 @@ select k.CODE_MO as "Код МО", m.profmedhelp as "Профиль МП",
 }  // namespace
 
 LicenceTables loadLicSprav(const std::filesystem::path& nsiFolder) {
-  const xml::LoadResult kinds = openLicenceFile(nsiFolder, "V003-*.xml");
-  const xml::LoadResult licences = openLicenceFile(nsiFolder, "K008*.xml");
+  const xml::LoadResult kinds = openLicenceFile(nsiFolder, kLicenceKindsMask);
+  const xml::LoadResult licences = openLicenceFile(nsiFolder, kLicencesMask);
   LicenceTables tables;
   declareTables(tables);
   for (const Node node : xml::containers(xml::rootElement(*kinds.document))) {

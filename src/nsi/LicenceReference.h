@@ -19,6 +19,10 @@ struct LicenceTables {
   MemTable K008_MO_BRANCHES{"K008_MO_BRANCHES"};
 };
 
+// The files of the licence reference: kinds of licensed care, and the licences.
+inline constexpr std::string_view kLicenceKindsMask = "V003-*.xml";
+inline constexpr std::string_view kLicencesMask = "K008*.xml";
+
 // Reads the first "V003-*.xml" and the first "K008*.xml" of the folder into the five tables.
 // Throws std::runtime_error when a file is missing or cannot be parsed; a node or record that
 // cannot be read is skipped.

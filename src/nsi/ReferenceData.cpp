@@ -1,12 +1,14 @@
 #include "nsi/ReferenceData.h"
 
 #include <array>
-#include <optional>
 #include <stdexcept>
 
 #include "nsi/BookFileTable.h"
 #include "nsi/LicenceReference.h"
+#include "nsi/OptionalBooks.h"
+#include "nsi/ReferenceCensus.h"
 #include "nsi/ReferenceFolder.h"
+#include "nsi/RegionalBooks.h"
 
 namespace flk::nsi {
 
@@ -42,10 +44,10 @@ constexpr std::array<MemTableSource, 26> kBookTables{{
     {"tblV025", ""},   {"tblV026", ""},
 }};
 
-struct MissingFolder : std::exception {};
-
 // The bar maximum the start-up sets before the loading.
 constexpr int kProgressMaximum = 21;
+
+constexpr std::string_view kMissingCaption = "Отсутствуют справочники.";
 
 std::string_view shortName(std::string_view tableName) {
   return tableName.substr(3);
@@ -53,6 +55,24 @@ std::string_view shortName(std::string_view tableName) {
 
 std::string_view bookTableMask(const MemTableSource& source) {
   return source.mask.empty() ? bookFileName(shortName(source.name)) : source.mask;
+}
+
+void show(const ReferenceLoadUi& ui, std::string_view caption, std::string_view text) {
+  if (ui.showMessage) {
+    ui.showMessage(caption, text);
+  }
+}
+
+// Says once which optional books are missing and what is not done without them.
+void announceOptionalBooks(const ReferenceFolder& folder, const ReferenceLoadUi& ui) {
+  if (!ui.notice) {
+    return;
+  }
+  for (const OptionalBook& book : optionalBooks()) {
+    if (!folder.firstMatching(bookNameMask(book.book))) {
+      ui.notice(optionalBookAbsentText(book));
+    }
+  }
 }
 
 }  // namespace
@@ -63,7 +83,14 @@ ReferenceData::~ReferenceData() = default;
 bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder,
                                       const ReferenceLoadUi& ui) {
   const std::filesystem::path nsiFolder = programFolder / "nsi";
-  std::optional<ReferenceFolder> folder;
+  const std::string missingText =
+      "В папке " + nsiFolder.string() + " отсутсвуют необходимые справочники";
+  if (!std::filesystem::is_directory(nsiFolder)) {
+    show(ui, kMissingCaption, missingText);
+    return false;
+  }
+  ReferenceFolder folder(nsiFolder);
+  ReferenceCensus census(folder);
   int position = 0;
   const auto advance = [&](std::string_view label) {
     if (ui.progress) {
@@ -71,49 +98,85 @@ bool ReferenceData::LoadReferenceData(const std::filesystem::path& programFolder
     }
   };
   try {
-    if (!std::filesystem::is_directory(nsiFolder)) {
-      throw MissingFolder();
-    }
-    folder.emplace(nsiFolder);
     if (ui.progress) {
       ui.progress("K008/V003", position, kProgressMaximum);
     }
-    const LicenceTables licences = loadLicSprav(nsiFolder);
-    registerLicenceTables(database_, licences);
+    loadLicences(folder, census);
     for (const MemTableSource& source : kMemTables) {
       advance(shortName(source.name));
-      loadMemTable(*folder, source.name, source.mask, ui.showMessage);
+      loadRequiredTable(folder, source.name, source.mask, census, ui.showMessage);
     }
   } catch (const std::exception& failure) {
-    if (ui.showMessage) {
-      // The file that failed, when one did: the closing message names only the folder.
-      if (dynamic_cast<const MissingFolder*>(&failure) == nullptr) {
-        ui.showMessage("Ошибка", failure.what());
-      }
-      ui.showMessage("Отсутствуют справочники.",
-                     "В папке " + nsiFolder.string() + " отсутсвуют необходимые справочники");
-    }
+    // The file that failed; the closing message names only the folder.
+    show(ui, "Ошибка", failure.what());
+    show(ui, kMissingCaption, missingText);
     return false;
   }
   try {
-    loadBookTables(*folder, ui.showMessage);
+    for (const MemTableSource& source : kBookTables) {
+      loadRequiredTable(folder, source.name, bookTableMask(source), census, ui.showMessage);
+    }
     TCallbLoadNsi callback;
     if (ui.progress) {
       callback = [progress = ui.progress](const TNsiPak&, const std::string& text, int at, int of) {
         progress(text, at, of);
       };
     }
-    nsiPak_ = std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, *folder, database_);
+    nsiPak_ = std::make_unique<TNsiPak>(std::move(callback), TNsiSet::nsReestr, folder, database_);
   } catch (const std::exception& failure) {
     // A book file that is there but unreadable would pass for a book without entries.
-    if (ui.showMessage) {
-      ui.showMessage("Отсутствуют справочники.",
-                     std::string("Не удалось прочитать справочник ") + failure.what());
-    }
+    show(ui, kMissingCaption, std::string("Не удалось прочитать справочник ") + failure.what());
     return false;
   }
+  countBooks(census);
+  if (!census.complete()) {
+    show(ui, kMissingCaption, missingText + "\n" + census.gapsText());
+    nsiPak_.reset();
+    return false;
+  }
+  announceOptionalBooks(folder, ui);
   loadCheckLists(nsiFolder, ui.showMessage);
   return true;
+}
+
+void ReferenceData::loadLicences(ReferenceFolder& folder, ReferenceCensus& census) {
+  if (!folder.firstMatching(kLicenceKindsMask) || !folder.firstMatching(kLicencesMask)) {
+    census.require(kLicenceKindsMask);
+    census.require(kLicencesMask);
+    return;
+  }
+  const LicenceTables licences = loadLicSprav(folder.path());
+  registerLicenceTables(database_, licences);
+  census.count(kLicenceKindsMask, licences.V003.rowCount());
+  census.count(kLicencesMask, licences.K008.rowCount());
+}
+
+void ReferenceData::loadRequiredTable(ReferenceFolder& folder, std::string_view name,
+                                      std::string_view mask, ReferenceCensus& census,
+                                      const ShowMessage& showMessage) {
+  if (!folder.firstMatching(mask)) {
+    census.require(mask);
+    return;
+  }
+  loadMemTable(folder, name, mask, showMessage);
+  census.count(mask, NSInm(name)->rowCount());
+}
+
+void ReferenceData::countBooks(ReferenceCensus& census) const {
+  const auto entries = [this](std::string_view name) {
+    const TNsi* book = nsiPak_->book(name);
+    return book == nullptr ? 0 : book->size();
+  };
+  for (const BookFileRow& row : BookFileTable()) {
+    if (!row.File.empty()) {
+      census.count(row.File, entries(row.Book));
+    }
+  }
+  for (const std::string_view book : regionalBooks()) {
+    if (!isOptionalBook(book)) {
+      census.count(bookNameMask(book), entries(book));
+    }
+  }
 }
 
 void ReferenceData::LoadMemTableFromXml(const std::filesystem::path& nsiFolder,
@@ -134,18 +197,6 @@ void ReferenceData::loadMemTable(ReferenceFolder& folder, std::string_view name,
     LoadTableFromXML(table, folder, mask, showMessage);
   }
   addTable(std::move(table));
-}
-
-void ReferenceData::loadBookTables(ReferenceFolder& folder, const ShowMessage& showMessage) {
-  for (const MemTableSource& source : kBookTables) {
-    const std::string_view mask = bookTableMask(source);
-    if (mask.empty() || !folder.firstMatching(mask)) {
-      continue;
-    }
-    MemTable table{std::string(source.name)};
-    LoadTableFromXML(table, folder, mask, showMessage);
-    addTable(std::move(table));
-  }
 }
 
 void ReferenceData::loadCheckLists(const std::filesystem::path& nsiFolder,

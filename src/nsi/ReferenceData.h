@@ -15,6 +15,7 @@
 
 namespace flk::nsi {
 
+class ReferenceCensus;
 class ReferenceFolder;
 
 // What the loading shows: message boxes, and in window mode a progress label with its bar.
@@ -22,6 +23,8 @@ struct ReferenceLoadUi {
   ShowMessage showMessage;
   // Empty in console mode.
   std::function<void(std::string_view label, int position, int maximum)> progress;
+  // A line said once at start-up: an optional book is missing and what is not done without it.
+  std::function<void(std::string_view text)> notice;
 };
 
 // All reference data of the program: the named reference memory tables, the licence tables, the
@@ -36,8 +39,11 @@ class ReferenceData {
   ReferenceData& operator=(const ReferenceData&) = delete;
 
   // The whole loading from the folder nsi beside the program. False when a required reference is
-  // missing: the message "В папке <folder>/nsi отсутсвуют необходимые справочники" was shown and
-  // the program must end.
+  // missing, holds no entries or cannot be read: the message "В папке <folder>/nsi отсутсвуют
+  // необходимые справочники", with every such file named, was shown and the program must end.
+  // Every book of the book-to-file table, every memory table, the licence files and the regional
+  // books are required, except the optional books (OptionalBooks.h), whose absence goes to
+  // ui.notice.
   bool LoadReferenceData(const std::filesystem::path& programFolder, const ReferenceLoadUi& ui);
 
   // Loads one reference memory table (the units form for tblF003, the tree form for tblM001, the
@@ -69,7 +75,13 @@ class ReferenceData {
  private:
   void loadMemTable(ReferenceFolder& folder, std::string_view name, std::string_view mask,
                     const ShowMessage& showMessage);
-  void loadBookTables(ReferenceFolder& folder, const ShowMessage& showMessage);
+  // The licence tables when both their files are there.
+  void loadLicences(ReferenceFolder& folder, ReferenceCensus& census);
+  // A memory table when its file is there; the census learns what it holds.
+  void loadRequiredTable(ReferenceFolder& folder, std::string_view name, std::string_view mask,
+                         ReferenceCensus& census, const ShowMessage& showMessage);
+  // The entries each book of the set took from its file.
+  void countBooks(ReferenceCensus& census) const;
   // The check lists are optional: a missing file changes nothing, an unreadable one is reported.
   void loadCheckLists(const std::filesystem::path& nsiFolder, const ShowMessage& showMessage);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "nsi/MemTable.h"
+#include "nsi/OptionalBooks.h"
 #include "nsi/ReferenceFolder.h"
 #include "nsi/ReferenceTableLoader.h"
 #include "platform/TextEncoding.h"
@@ -13,8 +14,8 @@ namespace flk::nsi {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kRegionalBooks = {
-    "T001", "T002", "T003", "T004", "T005", "T006", "T007", "T008", "T009",
+constexpr std::array<std::string_view, 16> kRegionalBooks = {
+    "T001", "T002", "T003", "T004", "T005", "T006", "T008", "T009",
     "T010", "T011", "T012", "T013", "T014", "T015", "T016", "T017"};
 
 using FieldNames = std::array<std::string_view, 2>;
@@ -65,10 +66,14 @@ std::vector<TNsi> loadRegionalBooks(const std::filesystem::path& nsiFolder) {
   return loadRegionalBooks(folder);
 }
 
+std::span<const std::string_view> regionalBooks() {
+  return kRegionalBooks;
+}
+
 std::vector<TNsi> loadRegionalBooks(ReferenceFolder& folder) {
   std::vector<TNsi> books;
   for (const std::string_view name : kRegionalBooks) {
-    const std::string mask = std::string(name) + "*.xml";
+    const std::string mask = bookNameMask(name);
     if (!folder.firstMatching(mask)) {
       continue;
     }

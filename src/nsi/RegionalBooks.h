@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "nsi/Nsi.h"
@@ -13,8 +15,11 @@ class ReferenceFolder;
 // general form from the first file of the folder matching its name followed by "*.xml". An entry
 // is keyed by its values other than the validity dates, joined by "," in the file's field order
 // ("1,31" for a conditions and kind-of-care pair), and valid from DATEBEG to DATEEND when the file
-// gives them. A book without a file is left out, so that the rules asking it stay silent.
+// gives them. A book without a file is left out, so that the rules asking it stay silent; start-up
+// refuses to go on without one that is not optional (OptionalBooks.h).
 std::vector<TNsi> loadRegionalBooks(const std::filesystem::path& nsiFolder);
+// The names of the regional books the rules of the older format ask.
+std::span<const std::string_view> regionalBooks();
 std::vector<TNsi> loadRegionalBooks(ReferenceFolder& folder);
 
 }  // namespace flk::nsi

@@ -11,6 +11,13 @@ void wireReferenceData(base::RunContext& session, ReferenceData& data) {
     ui.showMessage = [&run](std::string_view caption, std::string_view text) {
       run.host().showMessage(caption, text);
     };
+    ui.notice = [&run](std::string_view text) {
+      if (run.isConsole()) {
+        run.host().consoleLine(text);
+      } else {
+        run.host().logLine(text);
+      }
+    };
     if (!run.isConsole()) {
       ui.progress = [&run](std::string_view /*label*/, int position, int maximum) {
         run.host().progress(position, maximum);

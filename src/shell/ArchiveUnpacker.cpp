@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/FileSearch.h"
 #include "platform/TextEncoding.h"
 
 namespace flk::shell {
@@ -46,19 +47,59 @@ std::string plainName(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+bool refuse(UnpackError& error, std::string text, std::string detail) {
+  error.text = std::move(text);
+  error.detail = std::move(detail);
+  return false;
+}
+
 struct Entry {
   zip_uint64_t index;
   std::string target;
+  std::uintmax_t packed;  // bytes the file takes in the archive
 };
 
-std::string tooLargeTotalDetail(std::uintmax_t limit) {
-  return "архив в распакованном виде больше " + std::to_string(limit) + " байт";
+// What one registry file and the whole archive unpack to: the sizes the archive states while
+// planning, the bytes that really come out while extracting (stated sizes may lie).
+class SizeBounds {
+ public:
+  explicit SizeBounds(const UnpackLimits& limits) : limits_(limits) {}
+
+  // False (with the reason) when the file of that many bytes so far, or the archive with them,
+  // passes a bound.
+  bool admit(const Entry& entry, std::uintmax_t fileBytes, std::uintmax_t addedBytes,
+             UnpackError& error) {
+    total_ += addedBytes;
+    if (fileBytes > limits_.entry) {
+      return refuse(error, "entry " + entry.target + " unpacks to more than the allowed size",
+                    "файл " + entry.target + " в распакованном виде больше " +
+                        std::to_string(limits_.entry) + " байт");
+    }
+    if (fileBytes > limits_.ratioFree && fileBytes / limits_.ratio > entry.packed) {
+      return refuse(error, "entry " + entry.target + " inflates beyond the allowed ratio",
+                    "файл " + entry.target + " сжат в архиве более чем в " +
+                        std::to_string(limits_.ratio) + " раз");
+    }
+    if (total_ > limits_.total) {
+      return refuse(error, "archive unpacks to more than the allowed size",
+                    "архив в распакованном виде больше " + std::to_string(limits_.total) + " байт");
+    }
+    return true;
+  }
+
+ private:
+  const UnpackLimits& limits_;
+  std::uintmax_t total_ = 0;
+};
+
+bool isEncrypted(const zip_stat_t& stat) {
+  return (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
 }
 
 // Decides which entries to extract; false (with the reason) when the archive must be refused.
 bool planEntries(zip_t* archive, const UnpackLimits& limits, std::vector<Entry>& entries,
                  UnpackError& error) {
-  std::uintmax_t total = 0;
+  SizeBounds stated(limits);
   // Names compare as the folder's file system would: without their letter case.
   std::unordered_set<std::string> names;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -66,44 +107,49 @@ bool planEntries(zip_t* archive, const UnpackLimits& limits, std::vector<Entry>&
     const auto index = static_cast<zip_uint64_t>(i);
     const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (rawName == nullptr) {
-      error.text = "unreadable entry name";
-      return false;
+      return refuse(error, "unreadable entry name", "имя файла в архиве не читается");
     }
     const std::string name(rawName);
     if (isAbsoluteName(name) || climbsOut(name)) {
-      error.text = "entry outside the work folder: " + name;
-      return false;
+      return refuse(error, "entry outside the work folder: " + name,
+                    "путь файла " + name + " ведёт за пределы папки распаковки");
     }
     const std::string target = plainName(name);
-    if (target.empty() || target == ".") {
-      continue;  // a folder entry
+    if (target.empty() || target == "." || !platform::matchesMask(target, kRegistryFileMask)) {
+      continue;  // a folder, or a file the run does not read
     }
     if (!names.insert(platform::toUpperText(target)).second) {
-      error.text = "two entries unpack to " + target;
-      error.detail = "файл " + target + " встречается в архиве более одного раза";
-      return false;
+      return refuse(error, "two entries unpack to " + target,
+                    "файл " + target + " встречается в архиве более одного раза");
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
-      total += stat.size;
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+      return refuse(error, "unreadable entry " + target, "файл " + target + " в архиве повреждён");
     }
-    if (total > limits.total) {
-      error.text = "archive unpacks to more than the allowed size";
-      error.detail = tooLargeTotalDetail(limits.total);
+    if (isEncrypted(stat)) {
+      return refuse(error, "encrypted entry " + target, "файл " + target + " зашифрован");
+    }
+    const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+    const bool packedSized = (stat.valid & ZIP_STAT_COMP_SIZE) != 0;
+    Entry entry{index, target, packedSized ? stat.comp_size : UINTMAX_MAX};
+    if (sized && !stated.admit(entry, stat.size, stat.size, error)) {
       return false;
     }
-    entries.push_back({index, target});
+    entries.push_back(std::move(entry));
   }
   return true;
 }
 
 bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::path& folder,
-                  const UnpackLimits& limits, std::uintmax_t& written, UnpackError& error) {
+                  SizeBounds& bounds, UnpackError& error) {
   const std::unique_ptr<zip_file_t, ZipFileCloser> source(zip_fopen_index(archive, entry.index, 0));
   if (!source) {
-    error.text = "cannot open entry " + entry.target + ": " + zip_strerror(archive);
-    return false;
+    const int code = zip_error_code_zip(zip_get_error(archive));
+    const bool locked =
+        code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP;
+    return refuse(error, "cannot open entry " + entry.target + ": " + zip_strerror(archive),
+                  "файл " + entry.target + (locked ? " зашифрован" : " в архиве повреждён"));
   }
   std::ofstream target(folder / entry.target, std::ios::binary | std::ios::trunc);
   if (!target) {
@@ -112,20 +158,19 @@ bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::pat
     return false;
   }
   std::array<char, 1 << 16> buffer;
+  std::uintmax_t inflated = 0;
   for (;;) {
     const zip_int64_t read = zip_fread(source.get(), buffer.data(), buffer.size());
     if (read < 0) {
-      error.text = "cannot read entry " + entry.target;
-      return false;
+      return refuse(error, "cannot read entry " + entry.target + ": " + zip_strerror(archive),
+                    "файл " + entry.target + " в архиве повреждён");
     }
     if (read == 0) {
       break;
     }
-    // Sizes in the archive's directory may lie; count what really comes out.
-    written += static_cast<std::uintmax_t>(read);
-    if (written > limits.total) {
-      error.text = "archive unpacks to more than the allowed size";
-      error.detail = tooLargeTotalDetail(limits.total);
+    const auto bytes = static_cast<std::uintmax_t>(read);
+    inflated += bytes;
+    if (!bounds.admit(entry, inflated, bytes, error)) {
       return false;
     }
     if (!target.write(buffer.data(), read)) {
@@ -140,26 +185,44 @@ bool extractEntry(zip_t* archive, const Entry& entry, const std::filesystem::pat
   return true;
 }
 
+// Why the archive cannot be opened as one, in the sender's words.
+std::string unopenedDetail(int code) {
+  switch (code) {
+    case ZIP_ER_NOZIP:
+      return "файл не является zip-архивом";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+      return "архив не читается";
+    default:
+      return "архив повреждён";
+  }
+}
+
 }  // namespace
 
 bool unpackArchive(const std::filesystem::path& archivePath, const std::filesystem::path& folder,
                    UnpackError& error, const UnpackLimits& limits) {
+  std::error_code sizeError;
+  if (std::filesystem::file_size(archivePath, sizeError) == 0 && !sizeError) {
+    return refuse(error, "empty archive", "архив пуст (0 байт)");
+  }
   int code = 0;
   const std::unique_ptr<zip_t, ZipCloser> archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!archive) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, code);
-    error.text = zip_error_strerror(&zipError);
+    const std::string text = zip_error_strerror(&zipError);
     zip_error_fini(&zipError);
-    return false;
+    return refuse(error, text, unopenedDetail(code));
   }
   std::vector<Entry> entries;
   if (!planEntries(archive.get(), limits, entries, error)) {
     return false;
   }
-  std::uintmax_t written = 0;
+  SizeBounds unpacked(limits);
   for (const auto& entry : entries) {
-    if (!extractEntry(archive.get(), entry, folder, limits, written, error)) {
+    if (!extractEntry(archive.get(), entry, folder, unpacked, error)) {
       for (const auto& done : entries) {
         std::error_code ignored;
         std::filesystem::remove(folder / done.target, ignored);
@@ -186,6 +249,7 @@ void TWaitThread::start() {
       ok = unpackArchive(archive_, folder_, error_);
     } catch (const std::exception& failure) {
       error_.text = failure.what();
+      error_.detail = "архив не читается";
     }
     ok_.store(ok, std::memory_order_relaxed);
     complete_.store(true, std::memory_order_release);

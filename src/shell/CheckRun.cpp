@@ -203,7 +203,7 @@ bool CheckSession::checkArchive(const std::string& fileName, UnpackError& error)
 }
 
 bool CheckSession::checkFileList(const std::filesystem::path& folder) {
-  const auto files = platform::findFiles(folder, "*.xml");
+  const auto files = platform::findFiles(folder, kRegistryFileMask);
   for (const auto& file : files) {
     const std::string name = file.filename().string();
     const std::string rest =

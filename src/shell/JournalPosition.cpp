@@ -30,7 +30,9 @@ std::optional<int> childInteger(xml::Node node, const char* childName) {
 
 void CheckSession::writeLog(const std::string& text, base::JournalCode code,
                             const base::LogicalControl* control, const std::string& ruleCode) {
-  consoleLine(text);
+  // A rule may have put a whole element's text into its message; every output shows the same cut.
+  const std::string message = base::cappedMessage(text);
+  consoleLine(message);
 
   std::string serviceNumber;
   for (xml::Node node = currentNode_; node && node.parent(); node = node.parent()) {
@@ -54,10 +56,11 @@ void CheckSession::writeLog(const std::string& text, base::JournalCode code,
 
   base::JournalRow& row = journal_.append();
   row.colN = std::to_string(journal_.size());
-  row.colCOMMENT = text;
+  row.colCOMMENT = message;
   if (control == nullptr || !control->isPersonalDataFile()) {
     row.colVALUE = std::to_string(state_.position.record);
-    row.colNUMUSL = control != nullptr ? serviceNumber : std::to_string(state_.position.service);
+    row.colNUMUSL = control != nullptr ? base::cappedCell(serviceNumber)
+                                       : std::to_string(state_.position.service);
     row.colIDCASE = std::to_string(state_.position.caseId);
   }
   row.colOSHIB = ruleCode.empty() ? base::journalCodeText(code) : ruleCode;
@@ -70,9 +73,9 @@ void CheckSession::writeLog(const std::string& text, base::JournalCode code,
     if (std::string_view(parent.name()) == "SLUCH") {
       row.colLine = state_.position.lineBeforeService;
     }
-    row.colBLNAME = parent.name();
-    row.colFILENAME = state_.position.file;
-    row.colELNAME = currentNode_.name();
+    row.colBLNAME = base::cappedCell(parent.name());
+    row.colFILENAME = base::cappedCell(state_.position.file);
+    row.colELNAME = base::cappedCell(currentNode_.name());
     row.colVALFIELD = base::echoedValue(currentNode_.text().get());
   }
   host_.journalRowAdded(row);

@@ -31,9 +31,11 @@ struct Run {
   int status = -1;
 };
 
-// Runs the real program and collects its standard output.
-Run runProgram(const std::filesystem::path& program, const std::string& arguments) {
-  const std::string command = "'" + program.string() + "' " + arguments + " 2>/dev/null";
+// Runs the real program and collects its standard output (and its standard error when asked).
+Run runProgram(const std::filesystem::path& program, const std::string& arguments,
+               bool withErrors = false) {
+  const std::string command =
+      "'" + program.string() + "' " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   Run run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -170,6 +172,35 @@ TEST_F(CopiedProgram, BadArchiveNameLeavesALogBesideTheArchive) {
             "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
   EXPECT_TRUE(!std::filesystem::exists(folder / "tmp") ||
               std::filesystem::is_empty(folder / "tmp"));
+}
+
+TEST_F(CopiedProgram, MissingOrEmptyBooksRefuseTheStartNamingEveryFile) {
+  std::filesystem::remove(folder / "nsi" / "V009.XML");
+  std::filesystem::remove(folder / "nsi" / "T017.xml");
+  flk::test::writeFile(folder / "nsi" / "V002-1549_2018_01_15_01_15.XML",
+                       "<packet><zglv><version>1.0</version></zglv></packet>");
+  const std::string archive = (folder / "samples" / "HM090001T09_250301.OMS").string();
+  const auto run = runProgram(program(), "'" + archive + "' /cons", true);
+  EXPECT_EQ(exitCode(run), flk::shell::kExitStartupRefused);
+  EXPECT_NE(run.out.find("Отсутствуют справочники.: В папке " + (folder / "nsi").string() +
+                         " отсутсвуют необходимые справочники\nНе найдены файлы: V009.XML, "
+                         "T017*.xml\nФайлы без записей: V002-1549_2018_01_15_01_15.XML\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Начало проверки."), std::string::npos) << run.out;
+}
+
+TEST_F(CopiedProgram, EachMissingOptionalBookIsSaidOnceAtStartUp) {
+  const std::string archive = (folder / "samples" / "HM090001T09_250301.OMS").string();
+  const auto run = runProgram(program(), "'" + archive + "' /cons");
+  EXPECT_EQ(exitCode(run), flk::shell::kExitChecked);
+  const std::string said =
+      "Загрузка справочников\nСправочник T004 (T004*.xml) не найден, проверки услуг по виду "
+      "диспансеризации в реестрах до мая 2018 года не выполняются\n";
+  const auto at = run.out.find(said);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Справочник T004 ", at + said.size()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Справочник Q016 (Q016*.xml) не найден"), std::string::npos) << run.out;
 }
 
 TEST_F(CopiedProgram, OutOfDateProgramRefusesTheCheck) {

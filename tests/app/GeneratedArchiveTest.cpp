@@ -2,7 +2,11 @@
 
 #include "TestFolders.h"
 #include "Wiring.h"
+#include "base/ErrorJournal.h"
 #include "gen/SampleArchive.h"
+#include "protocol/JournalWorkbook.h"
+#include "protocol/ProtocolDocument.h"
+#include "shell/ArchiveUnpacker.h"
 #include "shell/RecordingHost.h"
 
 namespace {
@@ -87,6 +91,58 @@ TEST_F(GeneratedArchive, EveryKindChecksWithExactlyTheExpectedRows) {
     EXPECT_EQ(check(options), c.rows)
         << c.kind << " " << c.year << "-" << c.month << " " << c.version;
   }
+}
+
+// Puts the value in place of the text of every element of that name.
+void replaceTexts(std::string& xml, const std::string& element, const std::string& value) {
+  const std::string open = "<" + element + ">";
+  const std::string close = "</" + element + ">";
+  for (auto start = xml.find(open); start != std::string::npos;
+       start = xml.find(open, start + open.size() + value.size() + close.size())) {
+    const auto end = xml.find(close, start);
+    xml.replace(start + open.size(), end - start - open.size(), value);
+  }
+}
+
+// A registry whose diagnoses, service numbers, case histories and surnames each hold a megabyte:
+// the journal repeats at most the value column's bound of any of them, and so do its text, its
+// workbook and the FLK_P protocol.
+TEST_F(GeneratedArchive, MegabyteValuesInLeafElementsLeaveEveryOutputSmall) {
+  flk::gen::RegistryOptions options;
+  options.records = 3;
+  const auto written = flk::gen::writeSampleArchive(inbox / "generated", options);
+  const auto unpacked = inbox / "unpacked";
+  std::filesystem::create_directories(unpacked);
+  flk::shell::UnpackError error;
+  ASSERT_TRUE(flk::shell::unpackArchive(written.archive, unpacked, error)) << error.text;
+  const std::string megabyte = flk::test::scatteredText(1 << 20);
+  std::vector<flk::test::ZipEntry> entries;
+  for (const auto& name : written.entries) {
+    std::string content = flk::test::readFile(unpacked / name);
+    for (const char* element : {"DS1", "IDSERV", "NHISTORY", "FAM"}) {
+      replaceTexts(content, element, megabyte);
+    }
+    entries.emplace_back(name, std::move(content));
+  }
+  const auto archive = inbox / written.archive.filename();
+  flk::test::writeZip(archive, entries);
+
+  session->BeginCheck(archive.string());
+  const auto& journal = session->journal();
+  ASSERT_GT(journal.size(), 10u);
+  const std::size_t cellBound = flk::base::kMaxCellBytes + std::string("…").size();
+  for (const auto& row : journal.rows()) {
+    for (const std::string& cell : flk::base::journalCells(row)) {
+      ASSERT_LE(cell.size(), cellBound) << row.colELNAME << " " << cell.substr(0, 60);
+    }
+  }
+  const std::uintmax_t bound = journal.size() * 12 * cellBound;
+  ASSERT_TRUE(flk::base::writeJournalText(journal, inbox / "journal.log"));
+  EXPECT_LT(std::filesystem::file_size(inbox / "journal.log"), bound);
+  ASSERT_TRUE(flk::protocol::exportJournalWorkbook(journal, inbox / "journal.xls"));
+  EXPECT_LT(std::filesystem::file_size(inbox / "journal.xls"), 2 * bound);
+  const auto protocol = flk::protocol::buildProtocolDocument(journal, "HM090001T09_250301");
+  EXPECT_LT(flk::xml::documentBytes(*protocol).size(), bound);
 }
 
 }  // namespace

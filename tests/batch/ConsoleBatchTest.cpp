@@ -117,19 +117,31 @@ TEST(ConsoleBatch, ExitCodes) {
   }
 }
 
-TEST(ConsoleBatch, AnOutOfDateProgramDoesNotRunTheBatch) {
-  const flk::test::TempFolder program;
-  fs::copy(test::kProgramFolder, program.path(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  flk::test::writeFile(program / "release", "99.0.0.0\n");
-  const flk::test::TempFolder inbox;
-  const flk::test::TempFolder protocols;
-  writeArchive(inbox.path(), sampleOptions(1));
-  RunningProgram batch({"--batch", inbox.path().string(), protocols.path().string()},
-                       program.path());
-  EXPECT_EQ(batch.finish(), 2);
-  EXPECT_TRUE(batch.lines().empty());
-  EXPECT_TRUE(fs::is_empty(protocols.path()));
+TEST(ConsoleBatch, AProgramThatCannotStartDoesNotRunTheBatch) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& program);
+  };
+  const Case cases[] = {
+      {"out of date",
+       [](const fs::path& program) { flk::test::writeFile(program / "release", "99.0.0.0\n"); }},
+      {"a reference book missing",
+       [](const fs::path& program) { fs::remove(program / "nsi" / "T017.xml"); }},
+  };
+  for (const Case& c : cases) {
+    const flk::test::TempFolder program;
+    fs::copy(test::kProgramFolder, program.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    c.spoil(program.path());
+    const flk::test::TempFolder inbox;
+    const flk::test::TempFolder protocols;
+    writeArchive(inbox.path(), sampleOptions(1));
+    RunningProgram batch({"--batch", inbox.path().string(), protocols.path().string()},
+                         program.path());
+    EXPECT_EQ(batch.finish(), 2) << c.what;
+    EXPECT_TRUE(batch.lines().empty()) << c.what;
+    EXPECT_TRUE(fs::is_empty(protocols.path())) << c.what;
+  }
 }
 
 TEST(ConsoleBatch, WatchChecksAnArchiveCopiedInOnceItIsCompleteAndEndsOnTerm) {

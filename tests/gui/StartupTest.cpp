@@ -114,6 +114,30 @@ TEST(Startup, FirstArgumentThatNamesAFileIsChecked) {
   EXPECT_FALSE(idle.session().runStarted());
 }
 
+TEST(Startup, MissingBooksAreNamedInAMessageBoxAndTheProgramEnds) {
+  ProgramCopy folder;
+  std::filesystem::remove(folder.path() / "nsi" / "V009.XML");
+  DialogAnswerer answers;
+  answers.pressOk();
+  app::WindowProgram program(folder.path());
+  EXPECT_FALSE(program.start({}));
+  ASSERT_EQ(answers.messages.size(), 1u);
+  EXPECT_EQ(answers.messages[0], "Отсутствуют справочники.|В папке " +
+                                     (folder.path() / "nsi").string() +
+                                     " отсутсвуют необходимые справочники\nНе найдены файлы: "
+                                     "V009.XML");
+}
+
+TEST(Startup, MissingOptionalBooksAreSaidInTheRunLog) {
+  ProgramCopy folder;
+  app::WindowProgram program(folder.path());
+  ASSERT_TRUE(program.start({}));
+  QTest::qWait(200);
+  const QString log = program.window().runLog()->toPlainText();
+  EXPECT_EQ(log.count("Справочник T004 (T004*.xml) не найден"), 1) << log.toStdString();
+  EXPECT_EQ(log.count("Справочник Q015 (Q015*.xml) не найден"), 1) << log.toStdString();
+}
+
 struct Finished {
   int status;
   std::string output;

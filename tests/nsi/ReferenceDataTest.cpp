@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "StartupFixture.h"
 #include "nsi/DerivedBooks.h"
+#include "nsi/OptionalBooks.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
 #include "platform/DateTime.h"
+#include "platform/FileSearch.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 
@@ -21,6 +24,7 @@ using test::NsiFixture;
 struct RecordingUi {
   std::vector<std::string> messages;
   std::vector<std::string> labels;
+  std::vector<std::string> notices;
   ReferenceLoadUi ui(bool window) {
     ReferenceLoadUi result;
     result.showMessage = [this](std::string_view caption, std::string_view text) {
@@ -29,6 +33,7 @@ struct RecordingUi {
     if (window) {
       result.progress = [this](std::string_view label, int, int) { labels.emplace_back(label); };
     }
+    result.notice = [this](std::string_view text) { notices.emplace_back(text); };
     return result;
   }
 };
@@ -56,24 +61,20 @@ TEST_F(ReferenceDataStartup, LoadsTablesAndBooks) {
   ASSERT_NE(data.nsiPak(), nullptr);
   for (const char* name :
        {"tblF003", "tblV004_D", "tblV005", "tblM001", "tblN007", "tblN008", "tblN009", "tblN010",
-        "tblN011", "tblN012", "tblV009", "tblF010", "tblK006"}) {
-    EXPECT_NE(data.NSInm(name), nullptr) << name;
+        "tblN011", "tblN012", "tblV009", "tblV010", "tblV012", "tblF010", "tblK006"}) {
+    ASSERT_NE(data.NSInm(name), nullptr) << name;
+    EXPECT_GT(data.NSInm(name)->rowCount(), 0u) << name;
   }
-  EXPECT_EQ(data.NSInm("tblV010"), nullptr);
-  EXPECT_EQ(data.NSInm("tblV012"), nullptr);
   EXPECT_EQ(data.NSInm("tblV009")->find("IDRMP", "101")->text("RMPNAME"), "Выздоровление");
   EXPECT_TRUE(data.NSInm("tblF010")->findRow("KOD_OKATO", "46000"));
-  EXPECT_EQ(data.NSInm("tblV005")->rowCount(), 0u);
   EXPECT_EQ(data.database().query("select * from tblv009").rowCount(), 1u);
   EXPECT_EQ(data.database().query("select * from K008_MO_BRANCHES").rowCount(), 12u);
   EXPECT_TRUE(data.nsiPak()->isCodeInNsi("V009", "101"));
+  EXPECT_TRUE(data.nsiPak()->isCodeInNsi("N007", "1"));
 }
 
-TEST_F(ReferenceDataStartup, MissingGeneralFilesAreReportedAndLoadingGoesOn) {
-  const std::string folder = nsi.nsi().string() + "/";
-  EXPECT_EQ(recorder.messages,
-            (std::vector<std::string>{"Ошибка|Не найден файл по маске:" + folder + "V004_D-*.xml",
-                                      "Ошибка|Не найден файл по маске:" + folder + "V005-*.xml"}));
+TEST_F(ReferenceDataStartup, AFullSetLoadsWithoutAMessage) {
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{});
 }
 
 TEST_F(ReferenceDataStartup, ProgressShowsTablesThenBooks) {
@@ -159,31 +160,131 @@ TEST(ReferenceDataWithoutFiles, TablesAndBooksCanBeGivenDirectly) {
   EXPECT_FALSE(data.nsiPak()->isCodeInNsi("K008", "010001,97,3,"));
 }
 
-TEST(ReferenceDataFailure, MissingRequiredReferencesEndTheProgram) {
+// The files a refusal names after the caption of the kind ("Не найдены файлы: "), in its order.
+std::vector<std::string> namedFiles(const std::string& message, const std::string& caption) {
+  std::vector<std::string> names;
+  const auto start = message.find("\n" + caption);
+  if (start == std::string::npos) {
+    return names;
+  }
+  const std::string line = message.substr(
+      start + 1 + caption.size(), message.find('\n', start + 1) - (start + 1 + caption.size()));
+  for (std::size_t from = 0; from <= line.size();) {
+    const auto comma = std::min(line.find(", ", from), line.size());
+    names.push_back(line.substr(from, comma - from));
+    from = comma + 2;
+  }
+  return names;
+}
+
+const std::string kMissingFiles = "Не найдены файлы: ";
+const std::string kEntrylessFiles = "Файлы без записей: ";
+
+// What a start-up over the spoilt set says last; the set must not start.
+std::string refusal(const NsiFixture& nsi) {
+  RecordingUi recorder;
+  ReferenceData data;
+  EXPECT_FALSE(data.LoadReferenceData(nsi.program(), recorder.ui(false)));
+  EXPECT_EQ(data.nsiPak(), nullptr);
+  return recorder.messages.empty() ? std::string() : recorder.messages.back();
+}
+
+TEST(ReferenceDataFailure, MissingRequiredReferencesAreAllNamedAtOnce) {
   struct Case {
     const char* what;
-    void (*spoil)(const NsiFixture&);
+    std::vector<std::string> removed;
+    std::vector<std::string> named;
   };
   const Case cases[] = {
-      {"no nsi folder", [](const NsiFixture& nsi) { std::filesystem::remove_all(nsi.nsi()); }},
-      {"no licence file",
-       [](const NsiFixture& nsi) { std::filesystem::remove(nsi.nsi() / "K008-2024.xml"); }},
+      {"no licence file", {"K008-2024.xml"}, {"K008*.xml"}},
       {"no units file",
-       [](const NsiFixture& nsi) { std::filesystem::remove(nsi.nsi() / "F003-1.xml"); }},
-      {"no diagnosis tree",
-       [](const NsiFixture& nsi) { std::filesystem::remove(nsi.nsi() / "M001-tree.xml"); }},
-      {"broken general table", [](const NsiFixture& nsi) { nsi.write("N007-1.xml", "<a><b>"); }},
+       {"F003-98754_2018_07_25_07_15.XML"},
+       {"F003-*.xml", "F003-98754_2018_07_25_07_15.XML"}},
+      {"no diagnosis tree", {"M001-tree.xml"}, {"M001*.xml"}},
+      {"several books, a licence file and a regional book",
+       {"V009.XML", "MKB.XML", "T017.xml", "V021.xml", "K008-2024.xml"},
+       {"K008*.xml", "V009.XML", "V021.xml", "MKB.XML", "T017*.xml"}},
   };
   for (const Case& c : cases) {
     NsiFixture nsi;
     test::writeStartupSet(nsi);
-    c.spoil(nsi);
+    for (const std::string& file : c.removed) {
+      ASSERT_TRUE(std::filesystem::remove(nsi.nsi() / file)) << file;
+    }
+    const std::string message = refusal(nsi);
+    EXPECT_TRUE(message.starts_with(missingReferencesMessage(nsi) + "\n")) << c.what << message;
+    EXPECT_EQ(namedFiles(message, kMissingFiles), c.named) << c.what;
+    EXPECT_EQ(namedFiles(message, kEntrylessFiles), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST(ReferenceDataFailure, NoFolderOrABrokenTableEndsTheProgramNamingTheFolder) {
+  NsiFixture withoutFolder;
+  std::filesystem::remove_all(withoutFolder.nsi());
+  EXPECT_EQ(refusal(withoutFolder), missingReferencesMessage(withoutFolder));
+
+  NsiFixture broken;
+  test::writeStartupSet(broken);
+  broken.write("N007.xml", "<a><b>");
+  EXPECT_EQ(refusal(broken), missingReferencesMessage(broken));
+}
+
+// Each file of a full set, taken away or left with its header alone, stops the start-up, which
+// names it: no book may go silently empty.
+TEST(ReferenceDataFailure, EveryFileOfTheSetIsRequiredWithEntries) {
+  NsiFixture nsi;
+  test::writeStartupSet(nsi);
+  const auto files = platform::findFiles(nsi.nsi(), "*");
+  ASSERT_GT(files.size(), 70u);
+  const std::filesystem::path aside = nsi.program() / "aside";
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    std::filesystem::rename(file, aside);
+    const auto missing = namedFiles(refusal(nsi), kMissingFiles);
+    EXPECT_TRUE(std::any_of(
+        missing.begin(), missing.end(),
+        [&name](const std::string& named) { return platform::matchesMask(name, named); }))
+        << name << " is not named among " << testing::PrintToString(missing);
+
+    nsi.write(name, "<packet><zglv><version>1.0</version><date>01.01.2024</date></zglv></packet>");
+    const auto entryless = namedFiles(refusal(nsi), kEntrylessFiles);
+    EXPECT_NE(std::find(entryless.begin(), entryless.end(), name), entryless.end())
+        << name << " is not named among " << testing::PrintToString(entryless);
+    std::filesystem::rename(aside, file);
+  }
+}
+
+TEST(ReferenceDataOptionalBooks, AMissingOneIsSaidOnceAndStartUpGoesOn) {
+  for (const bool present : {false, true}) {
+    NsiFixture nsi;
+    test::writeStartupSet(nsi);
+    if (present) {
+      copyCheckLists(nsi);
+      nsi.write("T004.xml", R"(<packet><ZGLV><VERSION>1.0</VERSION></ZGLV>
+          <zap><VID>ДВ1</VID><CODE_USL>D01.001</CODE_USL></zap></packet>)");
+    }
     RecordingUi recorder;
     ReferenceData data;
-    EXPECT_FALSE(data.LoadReferenceData(nsi.program(), recorder.ui(false))) << c.what;
-    ASSERT_FALSE(recorder.messages.empty()) << c.what;
-    EXPECT_EQ(recorder.messages.back(), missingReferencesMessage(nsi)) << c.what;
-    EXPECT_EQ(data.nsiPak(), nullptr) << c.what;
+    ASSERT_TRUE(data.LoadReferenceData(nsi.program(), recorder.ui(false)));
+    EXPECT_EQ(recorder.messages, std::vector<std::string>{});
+    for (const OptionalBook& book : optionalBooks()) {
+      const bool there = present && (book.book == "T004" || book.book.starts_with('Q'));
+      const std::string said = "Справочник " + std::string(book.book) + " (";
+      const auto times =
+          std::count_if(recorder.notices.begin(), recorder.notices.end(),
+                        [&said](const std::string& notice) { return notice.starts_with(said); });
+      EXPECT_EQ(times, there ? 0 : 1) << book.book;
+    }
+    ASSERT_EQ(recorder.notices.size(), optionalBooks().size() - (present ? 3 : 0));
+    EXPECT_EQ(recorder.notices.front(),
+              present ? "Справочник T005 (T005*.xml) не найден, проверки основного диагноза по "
+                        "профилю медицинской помощи в реестрах до мая 2018 года не выполняются"
+                      : "Справочник T004 (T004*.xml) не найден, проверки услуг по виду "
+                        "диспансеризации в реестрах до мая 2018 года не выполняются");
+    EXPECT_EQ(recorder.notices.back() ==
+                  "Справочник Q016 (Q016*.xml) не найден, описания "
+                  "медико-экономических проверок в журнале не выводятся",
+              !present);
   }
 }
 
@@ -194,9 +295,9 @@ TEST(ReferenceDataFailure, BookFileThatIsThereButUnreadableEndsTheProgram) {
     std::string content;
   };
   const Case cases[] = {
-      {"empty", "V009.xml", ""},
-      {"cut short", "V009.xml", "<packet><zglv><version>1.0</version></zglv><zap><IDRMP>1"},
-      {"no root element", "V009.xml", "<?xml version=\"1.0\"?>"},
+      {"empty", "V009.XML", ""},
+      {"cut short", "V009.XML", "<packet><zglv><version>1.0</version></zglv><zap><IDRMP>1"},
+      {"no root element", "V009.XML", "<?xml version=\"1.0\"?>"},
       {"cut short, read into a table too", "V010-76_2014_07_25_07_16.XML", "<packet><zap>"},
   };
   for (const Case& c : cases) {

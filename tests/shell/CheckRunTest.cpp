@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,27 +203,77 @@ TEST_F(CheckRun, EntriesInFoldersAreExtractedByPlainName) {
   EXPECT_EQ(read.back(), "main:" + kArchive);
 }
 
-TEST(Unpacking, OnlyTheTotalSizeBoundRefusesTheArchive) {
-  const test::TempFolder folder;
-  test::writeZip(folder / "a.zip", {{"a.xml", std::string(5000, 'a')}, {"b.xml", "b"}});
-  std::filesystem::create_directories(folder / "out");
-  struct BoundCase {
-    UnpackLimits limits;
-    bool unpacked;
+// Flips bytes in the middle of the first entry's packed data.
+void damageFirstEntry(const std::filesystem::path& archive) {
+  std::string bytes = test::readFile(archive);
+  const std::size_t nameLength =
+      static_cast<unsigned char>(bytes[26]) + 256 * static_cast<unsigned char>(bytes[27]);
+  const std::size_t data = 30 + nameLength;
+  for (std::size_t i = data + 50; i < data + 60; ++i) {
+    bytes[i] = static_cast<char>(~bytes[i]);
+  }
+  test::writeFile(archive, bytes);
+}
+
+TEST_F(CheckRun, EveryRefusedUnpackingSaysWhy) {
+  const std::string main = kArchive + ".xml";
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> write;
     std::string detail;
   };
-  const BoundCase cases[] = {
-      {{4000}, false, "архив в распакованном виде больше 4000 байт"},
-      {{5000}, false, "архив в распакованном виде больше 5000 байт"},
-      {{5001}, true, ""},
+  const Case cases[] = {
+      {"empty file", [](const auto& path) { test::writeFile(path, ""); }, "архив пуст (0 байт)"},
+      {"no zip archive", [](const auto& path) { test::writeFile(path, "not a zip archive"); },
+       "файл не является zip-архивом"},
+      {"entry climbing out",
+       [&](const auto& path) {
+         test::writeZip(path, {{"../escaped.xml", "x"}, {main, "x"}});
+       },
+       "путь файла ../escaped.xml ведёт за пределы папки распаковки"},
+      {"absolute entry",
+       [](const auto& path) {
+         test::writeZip(path, {{"/tmp/absolute-flk-test.xml", "x"}});
+       },
+       "путь файла /tmp/absolute-flk-test.xml ведёт за пределы папки распаковки"},
+      {"encrypted entry",
+       [&](const auto& path) {
+         test::writeZip(path, {{main, mainXml(kArchive)}}, "secret");
+       },
+       "файл " + main + " зашифрован"},
+      {"damaged entry",
+       [&](const auto& path) {
+         test::writeZip(path, {{main, test::scatteredText(20000)}});
+         damageFirstEntry(path);
+       },
+       "файл " + main + " в архиве повреждён"},
+      {"entry inflating as no XML does",
+       [&](const auto& path) {
+         test::writeZip(path, {{main, std::string(64 << 20, ' ')}});
+       },
+       "файл " + main + " сжат в архиве более чем в 200 раз"},
   };
-  for (const auto& c : cases) {
-    UnpackError error;
-    EXPECT_EQ(unpackArchive(folder / "a.zip", folder / "out", error, c.limits), c.unpacked);
-    EXPECT_EQ(error.detail, c.detail);
-    EXPECT_FALSE(error.workFolder);
-    EXPECT_EQ(std::filesystem::exists(folder / "out" / "b.xml"), c.unpacked);
+  for (const Case& c : cases) {
+    const auto path = inbox / (kArchive + ".OMS");
+    c.write(path);
+    session.BeginCheck(path.string());
+    ASSERT_EQ(codes(), std::vector<std::string>{"9006"}) << c.what;
+    EXPECT_EQ(session.journal()[0].colCOMMENT, "Ошибка распаковки архива: " + c.detail) << c.what;
+    EXPECT_TRUE(read.empty()) << c.what;
+    EXPECT_TRUE(std::filesystem::is_empty(session.tmpFolder())) << c.what;
   }
+}
+
+TEST_F(CheckRun, FilesTheRunDoesNotReadStayInTheArchive) {
+  session.BeginCheck(
+      archive({{kArchive + ".xml", mainXml(kArchive)},
+               {"LM010001T09001_240101.xml", personsXml("LM010001T09001_240101", kArchive)},
+               {"scan.pdf", test::scatteredText(5000)},
+               {"padding.bin", std::string(64 << 20, ' ')}}));
+  EXPECT_TRUE(session.journal().empty());
+  EXPECT_EQ(read.back(), "main:" + kArchive);
+  EXPECT_FALSE(std::filesystem::exists(session.tmpFolder() / "scan.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(session.tmpFolder() / "padding.bin"));
 }
 
 TEST_F(CheckRun, EntriesThatShareAPlainNameAreRefused) {

@@ -135,6 +135,63 @@ TEST(JournalValue, HugeValueIsEchoedCutWithAnEllipsis) {
   EXPECT_EQ(session.journal()[1].colVALFIELD, std::string(1000, 'z'));
 }
 
+// Whole UTF-8 characters only: no lead byte without its continuation, none the other way round.
+bool wholeCharacters(const std::string& text) {
+  std::size_t expected = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) {
+      if (expected == 0) {
+        return false;
+      }
+      --expected;
+      continue;
+    }
+    if (expected != 0) {
+      return false;
+    }
+    expected = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+  }
+  return expected == 0;
+}
+
+// A rule that puts a megabyte of an element's text into its message, a service number and an
+// element name of thousands of bytes: each cell keeps at most the value column's bound.
+TEST(JournalCells, EveryInsertedTextIsCutAtTheValueColumnsBound) {
+  const std::string element(3000, 'E');
+  const std::string registry =
+      "<ZL_LIST><ZAP><N_ZAP>1</N_ZAP><Z_SL><IDCASE>2</IDCASE><SL><USL>"
+      "<IDSERV>" +
+      std::string(5000, '9') + "</IDSERV><" + element + ">v</" + element +
+      "></USL></SL></Z_SL></ZAP></ZL_LIST>";
+  const auto document = xml::loadDocumentFromText(registry).document;
+  const test::TempFolder folder;
+  RecordingHost host;
+  CheckSession session(host, folder.path(), true);
+  session.state().position.file = "HM010001T09001_240101";
+  std::string value;
+  for (int i = 0; i < 300000; ++i) {
+    value += "Жb";
+  }
+  const std::string message = "Значение " + value + " не найдено в справочнике V021.";
+  const FakeControl control(false);
+  session.SetCurrentNode(document->select_node(("//" + element).c_str()).node());
+  session.writeLog(message, base::JournalCode::Logic, &control);
+
+  const base::JournalRow& row = session.journal()[0];
+  for (const std::string& cell : base::journalCells(row)) {
+    EXPECT_LE(cell.size(), base::kMaxCellBytes + std::string("…").size());
+    EXPECT_TRUE(wholeCharacters(cell)) << cell.substr(0, 40);
+  }
+  EXPECT_TRUE(row.colCOMMENT.starts_with("Значение ЖbЖb")) << row.colCOMMENT.substr(0, 40);
+  EXPECT_TRUE(row.colCOMMENT.ends_with("Жb не найдено в справочнике V021.")) << row.colCOMMENT;
+  EXPECT_NE(row.colCOMMENT.find("…"), std::string::npos);
+  EXPECT_EQ(row.colNUMUSL, std::string(1000, '9') + "…");
+  EXPECT_EQ(row.colELNAME, std::string(1000, 'E') + "…");
+  EXPECT_EQ(row.colBLNAME, "USL");
+  EXPECT_EQ(host.console.back(), row.colCOMMENT) << "the console prints what the journal keeps";
+}
+
 TEST(JournalText, TabsAndLineBreaksInACellKeepTheRowOnOneLine) {
   base::ErrorJournal journal;
   base::JournalRow& row = journal.append();

@@ -23,8 +23,14 @@ class TempFolder {
 
 using ZipEntry = std::pair<std::string, std::string>;  // name inside the archive, content
 
-// Writes a real zip archive with the given entries.
-void writeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries);
+// Writes a real zip archive with the given entries, each encrypted with the password when one is
+// given.
+void writeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries,
+              const std::string& password = {});
+
+// Letters in no order, the same for the same length: text that deflate shrinks as little as it
+// shrinks registry files of real data.
+std::string scatteredText(std::size_t bytes);
 
 void writeFile(const std::filesystem::path& file, const std::string& content);
 std::string readFile(const std::filesystem::path& file);
