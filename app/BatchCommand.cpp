@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kBatchSwitch = "--batch";
 constexpr const char* kWorkerSwitch = "--batch-worker";
+constexpr const char* kProtocolSwitch = "--protocol";
 
 std::atomic<bool> endRequested{false};
 
@@ -54,8 +55,10 @@ class WorkerHost : public base::CheckHost {
   void processEvents() override {}
 };
 
+// "--batch-worker RESULTDIR FOLDER [--protocol]", as the batch starts its workers.
 int runWorker(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 2) {
+  const bool protocol = arguments.size() == 4 && arguments[3] == kProtocolSwitch;
+  if (arguments.size() != 3 && !protocol) {
     return batch::kBatchNotRun;
   }
   // Answers go out on a descriptor of their own; anything else printed lands on standard error.
@@ -71,8 +74,9 @@ int runWorker(const std::vector<std::string>& arguments) {
     if (!session.FormCreate()) {
       return batch::kBatchNotRun;
     }
-    batch::SessionChecker checker(session);
-    const bool served = batch::serveChecks(checker, arguments[1], std::cin, replies);
+    batch::SessionChecker checker(session, protocol);
+    const bool served =
+        batch::serveChecks(checker, {arguments[2], arguments[1]}, std::cin, replies);
     session.FormClose();
     return served ? 0 : batch::kBatchNotRun;
   } catch (const std::exception& failure) {
@@ -87,7 +91,8 @@ int runBatch(const std::vector<std::string>& arguments) {
                                                   std::thread::hardware_concurrency(), problem);
   if (!options) {
     std::cerr << "flk --batch: " << problem
-              << "\nЗапуск: flk --batch ПАПКА_АРХИВОВ ПАПКА_ПРОТОКОЛОВ [--jobs N] [--watch]"
+              << "\nЗапуск: flk --batch ПАПКА_АРХИВОВ ПАПКА_ПРОТОКОЛОВ [--jobs N] [--watch] "
+                 "[--protocol] [--kinds H,C,T,D...]"
               << std::endl;
     return batch::kBatchNotRun;
   }
@@ -104,7 +109,12 @@ int runBatch(const std::vector<std::string>& arguments) {
     return batch::kBatchNotRun;
   }
   const auto program = std::filesystem::read_symlink("/proc/self/exe");
-  batch::ProcessPool pool({program, {kWorkerSwitch, options->resultFolder.string()}});
+  std::vector<std::string> workerArguments{kWorkerSwitch, options->resultFolder.string(),
+                                           options->folder.string()};
+  if (options->protocol) {
+    workerArguments.emplace_back(kProtocolSwitch);
+  }
+  batch::ProcessPool pool({program, std::move(workerArguments)});
   return batch::runConsoleBatch(*options, pool, std::cout, std::cerr, endRequested);
 }
 

@@ -1,7 +1,5 @@
 // Reference-book reader: the first byte picks a book, the rest is its file in the nsi folder.
 // A book reads or throws; it never crashes.
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,20 +11,17 @@
 #include "nsi/BookFileTable.h"
 #include "nsi/Nsi.h"
 #include "nsi/ReferenceTableLoader.h"
+#include "platform/ScratchFolder.h"
 
 namespace {
 
 constexpr std::array<const char*, 8> kBooks = {"V009", "M001", "F003", "V001",
                                                "N007", "V021", "V002", "N008"};
 
+// Removed when the fuzzer ends its run.
 const std::filesystem::path& nsiFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path =
-        std::filesystem::temp_directory_path() / ("flk-fuzz-nsi-" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const flk::platform::ScratchFolder folder("flk-fuzz-nsi");
+  return folder.path();
 }
 
 }  // namespace

@@ -298,12 +298,41 @@ Entries insuredProfileEntries(const ReferenceSetOptions&) {
   return out;
 }
 
+namespace {
+
+std::string_view nameOf(std::span<const codes::Code> table, std::string_view code) {
+  for (const codes::Code& row : table) {
+    if (row.code == code) {
+      return row.name;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+// Written as the regional books of later years are: the pair as one key CODEST, its name and the
+// period under DATE_BEG/DATE_END. The last pair ended years ago and keeps the period honest.
 Entries kindOfCareEntries(const ReferenceSetOptions&) {
-  static constexpr std::array<std::array<const char*, 2>, 6> kPairs{
-      {{"1", "31"}, {"1", "32"}, {"2", "31"}, {"3", "12"}, {"3", "13"}, {"4", "21"}}};
+  struct Pair {
+    const char* conditions;
+    const char* kind;
+    std::string_view end;
+  };
+  static constexpr std::array<Pair, 7> kPairs{{{"1", "31", {}},
+                                               {"1", "32", {}},
+                                               {"2", "31", {}},
+                                               {"3", "12", {}},
+                                               {"3", "13", {}},
+                                               {"4", "21", {}},
+                                               {"3", "11", kExpiredEnd}}};
   Entries out;
-  for (const auto& [conditions, kind] : kPairs) {
-    out.push_back({{"USL_OK", conditions}, {"VIDPOM", kind}, {"DATEBEG", std::string(kOpenStart)}});
+  for (const auto& [conditions, kind, end] : kPairs) {
+    out.push_back({{"CODEST", std::string(conditions) + "," + kind},
+                   {"NAME", std::string(nameOf(codes::conditions(), conditions)) + ": " +
+                                std::string(nameOf(codes::kindsOfCare(), kind))},
+                   {"DATE_BEG", std::string(end.empty() ? kOpenStart : kExpiredStart)},
+                   {"DATE_END", std::string(end)}});
   }
   return out;
 }

@@ -56,8 +56,9 @@ Entries oldSpecialityEntries(const ReferenceSetOptions& options);
 Entries highTechMethodEntries(const ReferenceSetOptions& options);
 Entries tariffGroupEntries(const ReferenceSetOptions& options);
 Entries territoryEntries(const ReferenceSetOptions& options);
-// Regional books of the older registry format: the profiles of compulsory insurance (T014) and
-// the kinds of care each condition of care allows (T017), keyed by their values joined by ",".
+// Regional books of the older registry format: the profiles of compulsory insurance (T014), keyed
+// by its one value, and the kinds of care each condition of care allows (T017), keyed by CODEST
+// (conditions and kind joined by ",") with a name and the period DATE_BEG/DATE_END.
 Entries insuredProfileEntries(const ReferenceSetOptions& options);
 Entries kindOfCareEntries(const ReferenceSetOptions& options);
 // The pairs of high-tech care the generated stays carry: method and main diagnosis (T001),

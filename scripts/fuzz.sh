@@ -55,9 +55,15 @@ for target in "${targets[@]}"; do
     limit=(-max_total_time="$seconds")
   fi
   start=$(date +%s)
-  "$build/bin/$target" "${limit[@]}" -timeout=30 -rss_limit_mb=4096 \
+  # The target's temporary files go to a folder of their own, which must be empty afterwards.
+  scratch="$(mktemp -d)"
+  TMPDIR="$scratch" "$build/bin/$target" "${limit[@]}" -timeout=30 -rss_limit_mb=4096 \
     -artifact_prefix="$build/findings/$target/" "$corpus/$target" "$seeds/$target" \
     2>"$build/$target.log" || { tail -40 "$build/$target.log"; exit 1; }
+  if ! rmdir "$scratch" 2>/dev/null; then
+    echo "$target left temporary files behind: $(ls -A "$scratch")"
+    exit 1
+  fi
   runs="$(grep -o 'Done [0-9]* runs' "$build/$target.log" | tail -1 || true)"
   echo "$target: $(( $(date +%s) - start )) s without a finding (${runs:-no summary})"
 done

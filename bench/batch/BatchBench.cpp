@@ -11,16 +11,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "gen/SampleArchive.h"
+#include "platform/ScratchFolder.h"
 
 namespace {
 
@@ -85,29 +89,44 @@ Measured runBatch(const fs::path& inbox, const fs::path& protocols, unsigned job
   return measured;
 }
 
+// A whole positive count, or nothing.
+std::optional<int> countOf(std::string_view text) {
+  int count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1) {
+    return std::nullopt;
+  }
+  return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int archives = argc > 1 ? std::stoi(argv[1]) : 200;
-  const int records = argc > 2 ? std::stoi(argv[2]) : 100;
+  const auto archives = argc > 1 ? countOf(argv[1]) : 200;
+  const auto records = argc > 2 ? countOf(argv[2]) : 100;
+  if (argc > 3 || !archives || !records) {
+    std::fprintf(stderr, "usage: flk_batch_bench [ARCHIVES [RECORDS]]\n");
+    const bool asked = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
+    return asked ? 0 : 2;
+  }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const fs::path folder =
-      fs::temp_directory_path() / ("flk-batch-bench-" + std::to_string(getpid()));
+  const flk::platform::ScratchFolder scratch("flk-batch-bench");
+  const fs::path& folder = scratch.path();
   const fs::path inbox = folder / "in";
 
   const auto start = Clock::now();
-  for (int i = 0; i < archives; ++i) {
+  for (int i = 0; i < *archives; ++i) {
     flk::gen::RegistryOptions options;
     options.packet = 1 + i % 99;
     options.month = 1 + (i / 99) % 12;
-    options.records = records;
+    options.records = *records;
     options.seed = static_cast<std::uint64_t>(i + 1);
     if (i % 4 == 3) {
       options.faults = {"wrong-sum"};
     }
     flk::gen::writeSampleArchive(inbox / ("part" + std::to_string(i % 10)), options);
   }
-  std::printf("generated %d archives of %d records in %.2f s\n", archives, records,
+  std::printf("generated %d archives of %d records in %.2f s\n", *archives, *records,
               std::chrono::duration<double>(Clock::now() - start).count());
 
   const Measured one = runBatch(inbox, folder / "one", 1);
@@ -117,6 +136,5 @@ int main(int argc, char** argv) {
   std::printf("%2u workers:       %8.2f s  peak %6ld MB (exit %d)\n", cores, all.seconds,
               all.peakKilobytes / 1024, all.exitCode);
   std::printf("speed-up with all cores: %.2f (ideal %u)\n", one.seconds / all.seconds, cores);
-  fs::remove_all(folder);
   return one.exitCode == 1 && all.exitCode == 1 ? 0 : 1;
 }

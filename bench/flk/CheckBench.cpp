@@ -40,6 +40,7 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "platform/ScratchFolder.h"
 #include "reading/ReadingRoads.h"
 #include "shell/ArchiveUnpacker.h"
 #include "shell/CheckSession.h"
@@ -166,10 +167,11 @@ int main(int argc, char** argv) {
                : 2;
   }
   const int records = arguments->records;
-  const bool temporary = arguments->folder.empty();
-  const fs::path folder =
-      temporary ? fs::temp_directory_path() / ("flk-check-bench-" + std::to_string(getpid()))
-                : arguments->folder;
+  std::optional<flk::platform::ScratchFolder> scratch;
+  if (arguments->folder.empty()) {
+    scratch.emplace("flk-check-bench");
+  }
+  const fs::path folder = scratch ? scratch->path() : arguments->folder;
   fs::create_directories(folder);
   const fs::path archive = prepare(folder, records);
   const fs::path unpacked = folder / ("unpacked-" + std::to_string(getpid()));
@@ -257,9 +259,6 @@ int main(int argc, char** argv) {
   });
   bench.session.FormClose();
   fs::remove_all(unpacked);
-  if (temporary) {
-    fs::remove_all(folder);
-  }
 
   std::printf("XML of the archive: %.1f MB, %d records\n", static_cast<double>(xmlBytes) / 1e6,
               records);

@@ -21,12 +21,15 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "PhaseCost.h"
 #include "nsi/BookFileTable.h"
 #include "nsi/ReferenceData.h"
+#include "platform/ScratchFolder.h"
 #include "xml/Xml.h"
 
 namespace {
@@ -38,18 +41,17 @@ using flk::bench::Cost;
 using flk::bench::inChild;
 using flk::bench::timed;
 
-fs::path generatedProgramFolder() {
+// Writes the generator's full-size reference set into the folder's nsi.
+void writeGeneratedReferences([[maybe_unused]] const fs::path& folder) {
 #ifdef FLKGEN_PATH
   if (!fs::exists(FLKGEN_PATH)) {
     throw std::runtime_error("build the generator first (target flkgen): " FLKGEN_PATH);
   }
-  const fs::path folder = fs::temp_directory_path() / ("flk-nsi-bench-" + std::to_string(getpid()));
   const std::string command =
       std::string("\"") + FLKGEN_PATH + "\" nsi \"" + (folder / "nsi").string() + "\" --full";
   if (std::system(command.c_str()) != 0) {
     throw std::runtime_error("the generator failed: " + command);
   }
-  return folder;
 #else
   throw std::runtime_error("no program folder given and the generator was not built");
 #endif
@@ -128,9 +130,18 @@ void printCost(const char* title, const Cost& cost) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && std::string_view(argv[1]).starts_with('-'))) {
+    std::fprintf(stderr, "usage: nsi_startup_bench [PROGRAM_FOLDER]\n");
+    const bool asked = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
+    return asked && argc == 2 ? 0 : 2;
+  }
   try {
-    const bool generated = argc < 2;
-    const fs::path program = generated ? generatedProgramFolder() : argv[1];
+    std::optional<flk::platform::ScratchFolder> generated;
+    if (argc < 2) {
+      generated.emplace("flk-nsi-bench");
+      writeGeneratedReferences(generated->path());
+    }
+    const fs::path program = generated ? generated->path() : fs::path(argv[1]);
     const fs::path nsiFolder = program / "nsi";
     const Cost loading = inChild([&] { return timed(3, [&] { return loadReferences(program); }); });
     const Cost floor = inChild([&] { return timed(3, [&] { return parseEveryFile(nsiFolder); }); });
@@ -144,9 +155,6 @@ int main(int argc, char** argv) {
     if (loading.measured && floor.measured) {
       std::printf("%-34s %8.2f %12.2f\n", "loading / floor:", loading.wall / floor.wall,
                   loading.cpu / floor.cpu);
-    }
-    if (generated) {
-      fs::remove_all(program);
     }
     return loading.measured && loading.count >= 0 ? 0 : 1;
   } catch (const std::exception& error) {

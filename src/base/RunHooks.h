@@ -64,6 +64,11 @@ inline void addRunStartStep(ReadingRoads& roads, std::function<void(RunContext&)
 struct ProtocolHooks {
   std::function<bool(RunContext&, const std::filesystem::path&)> writePrintedProtocol;
   std::function<bool(RunContext&, const std::filesystem::path&)> exportJournalWorkbook;
+  // The FLK_P protocol archive of the run written into the folder under the name the save
+  // command gives it beside the registry archive; empty on success, otherwise why it failed.
+  std::function<std::string(RunContext&, const std::filesystem::path& folder,
+                            const std::filesystem::path& registryArchive)>
+      writeProtocolArchive;
   // What the federal check a row's code names is; set once the reference data holds the fund's
   // check lists, and then the journal exports carry its description.
   CheckDescriber describeCheck;

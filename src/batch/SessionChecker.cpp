@@ -49,7 +49,11 @@ CheckOutcome SessionChecker::check(const std::filesystem::path& archive,
   } catch (const std::exception& failure) {
     recordFailure(archive, failure.what());
   }
-  return {session_.journal().size(), !session_.lastError.empty()};
+  bool failed = !session_.lastError.empty();
+  if (protocolArchive_ && session_.runStarted()) {
+    failed = !session_.writeProtocolArchive(protocolFolder, archive).empty() || failed;
+  }
+  return {session_.journal().size(), failed};
 }
 
 // A run that broke off still leaves its journal in the protocol folder.
@@ -58,11 +62,11 @@ void SessionChecker::recordFailure(const std::filesystem::path& archive, const s
   session_.lastError = text;
   session_.SetCurrentNode({});
   session_.writeLog(text, base::JournalCode::None);
-  const std::string& archiveName = session_.state().archiveName;
-  const std::string name = archiveName.empty() ? base::FileBaseName(archive.string()) : archiveName;
-  if (session_.protocols.exportJournalWorkbook) {
-    session_.protocols.exportJournalWorkbook(session_, session_.dirToProts / (name + ".xls"));
+  std::string& archiveName = session_.state().archiveName;
+  if (archiveName.empty()) {
+    archiveName = base::FileBaseName(archive.string());
   }
+  session_.writeMassCheckResult();
 }
 
 }  // namespace flk::batch

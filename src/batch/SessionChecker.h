@@ -5,10 +5,12 @@
 
 namespace flk::batch {
 
-// Checks archives with a session's whole check run in batch mode.
+// Checks archives with a session's whole check run in batch mode; asked to, it writes the FLK_P
+// protocol archive beside each result too.
 class SessionChecker : public ArchiveChecker {
  public:
-  explicit SessionChecker(shell::CheckSession& session) : session_(session) {}
+  explicit SessionChecker(shell::CheckSession& session, bool protocolArchive = false)
+      : session_(session), protocolArchive_(protocolArchive) {}
 
   CheckOutcome check(const std::filesystem::path& archive,
                      const std::filesystem::path& protocolFolder,
@@ -19,6 +21,7 @@ class SessionChecker : public ArchiveChecker {
   void recordFailure(const std::filesystem::path& archive, const std::string& what);
 
   shell::CheckSession& session_;
+  bool protocolArchive_;
 };
 
 }  // namespace flk::batch

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <istream>
+#include <system_error>
+
+#include "batch/ArchiveFolder.h"
 
 namespace flk::batch {
 namespace {
@@ -41,14 +44,18 @@ std::optional<CheckOutcome> parseWorkerReply(std::string_view line) {
   return outcome;
 }
 
-bool serveChecks(ArchiveChecker& checker, const std::filesystem::path& resultFolder,
-                 std::istream& archives, int replyDescriptor) {
+bool serveChecks(ArchiveChecker& checker, const WorkerFolders& folders, std::istream& archives,
+                 int replyDescriptor) {
   if (!sendAll(replyDescriptor, std::string(kWorkerReady) + "\n")) {
     return false;
   }
   const std::atomic<bool> noStop{false};
   std::string archive;
   while (std::getline(archives, archive, '\0')) {
+    // A folder that cannot be made shows as the result that cannot be written.
+    const auto resultFolder = resultFolderOf(archive, folders.archives, folders.results);
+    std::error_code ignored;
+    std::filesystem::create_directories(resultFolder, ignored);
     const CheckOutcome outcome = checker.check(archive, resultFolder, noStop);
     if (!sendAll(replyDescriptor, workerReply(outcome) + "\n")) {
       return false;

@@ -20,9 +20,16 @@ std::string workerReply(const CheckOutcome& outcome);
 // The outcome a reply line (without its line end) names; empty when it names none.
 std::optional<CheckOutcome> parseWorkerReply(std::string_view line);
 
+// Where a worker's archives come from and its results go.
+struct WorkerFolders {
+  std::filesystem::path archives;  // the batch's folder
+  std::filesystem::path results;   // the batch's result folder
+};
+
 // The worker's side: says it is ready on the reply descriptor, then checks every archive read
-// from the input into the result folder until the input ends. False when a reply cannot be sent.
-bool serveChecks(ArchiveChecker& checker, const std::filesystem::path& resultFolder,
-                 std::istream& archives, int replyDescriptor);
+// from the input until the input ends, each into the subfolder of the result folder that matches
+// the archive's own (see resultFolderOf). False when a reply cannot be sent.
+bool serveChecks(ArchiveChecker& checker, const WorkerFolders& folders, std::istream& archives,
+                 int replyDescriptor);
 
 }  // namespace flk::batch

@@ -17,8 +17,8 @@ struct BiomarkerRow {
   std::array<std::string_view, 8> diagnoses;  // first three characters of DS1; empty places unused
   std::array<std::string_view, 3> subcodes;   // whole DS1 codes that also qualify
   std::string_view regnum;
-  std::string_view study;   // DIAG_CODE
-  std::string_view result;  // DIAG_RSLT required
+  int study;   // DIAG_CODE
+  int result;  // DIAG_RSLT required
   std::string_view codest;
   std::string_view diagnosisText;
   std::string_view drug;
@@ -26,22 +26,17 @@ struct BiomarkerRow {
   std::string_view resultText;
 };
 
-constexpr std::array<BiomarkerRow, 20> kRows = {{
-    {{"C50"},
-     {},
-     "002120",
-     "1",
-     "2",
-     "002F.00.0560",
-     "C50",
-     "Абемациклиб",
-     "НЕR2",
-     "Отсутствие гиперэкспрессии белка HER2"},
+// The federal table opens with a row for abemaciclib (HER2 without over-expression) under the
+// registration number 002120. That number is trastuzumab's: the table's own trastuzumab row and
+// the row of trastuzumab emtansine under 002121 name it so. Applied as
+// written, the two rows would demand opposite results of every trastuzumab therapy, so the
+// abemaciclib row is left out until the drug's own number is known.
+constexpr std::array<BiomarkerRow, 19> kRows = {{
     {{"C34"},
      {},
      "000074",
-     "6",
-     "13",
+     6,
+     13,
      "002F.00.0561",
      "C34",
      "Алектиниб",
@@ -50,8 +45,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C43"},
      {},
      "000074",
-     "2",
-     "4",
+     2,
+     4,
      "002F.00.0562",
      "C43",
      "Вемурафениб",
@@ -60,8 +55,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C34"},
      {},
      "000609",
-     "5",
-     "11",
+     5,
+     11,
      "002F.00.0563",
      "C34",
      "Гефитиниб",
@@ -70,8 +65,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C34", "C43"},
      {},
      "000700",
-     "2",
-     "4",
+     2,
+     4,
      "002F.00.0564",
      "C34, C43",
      "Дабрафениб",
@@ -80,8 +75,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C43"},
      {},
      "001161",
-     "2",
-     "4",
+     2,
+     4,
      "002F.00.0565",
      "C43",
      "Кобиметиниб",
@@ -90,8 +85,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C34"},
      {},
      "001203",
-     "6",
-     "13",
+     6,
+     13,
      "002F.00.0566",
      "C34",
      "Кризотиниб",
@@ -100,8 +95,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C50", "C18", "C19", "C20"},
      {},
      "001235",
-     "1",
-     "1",
+     1,
+     1,
      "002F.00.0567",
      "C50, C18, C19, C20",
      "Лапатиниб",
@@ -110,8 +105,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C25", "C50", "C56", "C57", "C61"},
      {"C48.0", "C48.1", "C48.2"},
      "001614",
-     "12",
-     "25",
+     12,
+     25,
      "002F.00.0568",
      "C25, C50, C48.0, C48.1, C48.2, C56, C57, C61",
      "Олапариб",
@@ -120,8 +115,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C34"},
      {},
      "001637",
-     "5",
-     "11",
+     5,
+     11,
      "002F.00.0569",
      "C34",
      "Осимертиниб",
@@ -130,8 +125,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C50"},
      {},
      "001646",
-     "1",
-     "2",
+     1,
+     2,
      "002F.00.0570",
      "C50",
      "Палбоциклиб",
@@ -140,8 +135,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C18", "C19"},
      {},
      "001653",
-     "4",
-     "10",
+     4,
+     10,
      "002F.00.0571",
      "C18, C19",
      "Панитумумаб",
@@ -150,8 +145,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C18", "C19", "C50"},
      {},
      "001705",
-     "1",
-     "1",
+     1,
+     1,
      "002F.00.0572",
      "C18, C19, C50",
      "Пертузумаб",
@@ -160,8 +155,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C50"},
      {},
      "001881",
-     "1",
-     "2",
+     1,
+     2,
      "002F.00.0573",
      "C50",
      "Рибоциклиб",
@@ -170,8 +165,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C50"},
      {},
      "002963",
-     "12",
-     "25",
+     12,
+     25,
      "002F.00.0574",
      "C50",
      "Талазопариб",
@@ -180,8 +175,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C34", "C43"},
      {},
      "002117",
-     "2",
-     "4",
+     2,
+     4,
      "002F.00.0575",
      "C34, C43",
      "Траметиниб",
@@ -190,8 +185,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C50"},
      {},
      "002963",
-     "1",
-     "2",
+     1,
+     2,
      "002F.00.0576",
      "C50",
      "Талазопариб",
@@ -200,8 +195,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C07", "C08", "C15", "C16", "C18", "C19", "C50", "C54"},
      {},
      "002120",
-     "1",
-     "1",
+     1,
+     1,
      "002F.00.0577",
      "C07, C08, C15, C16, C18, C19, C50, C54",
      "Трастузумаб",
@@ -210,8 +205,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C50"},
      {},
      "002121",
-     "1",
-     "1",
+     1,
+     1,
      "002F.00.0578",
      "C50",
      "Трастузумаб эмтанзин",
@@ -220,8 +215,8 @@ constexpr std::array<BiomarkerRow, 20> kRows = {{
     {{"C34"},
      {},
      "002297",
-     "6",
-     "13",
+     6,
+     13,
      "002F.00.0579",
      "C34",
      "Церитиниб",
@@ -239,23 +234,9 @@ bool contains(const std::array<std::string_view, N>& values, std::string_view va
   return false;
 }
 
-bool appliesTo(const BiomarkerRow& row, std::string_view ds1, std::string_view regnum,
-               std::string_view study) {
+bool appliesTo(const BiomarkerRow& row, std::string_view ds1, std::string_view regnum, int study) {
   return (contains(row.diagnoses, ds1.substr(0, 3)) || contains(row.subcodes, ds1)) &&
          row.regnum == regnum && row.study == study;
-}
-
-// Two rows can name the same drug, diagnosis and study with different results (trastuzumab's
-// registration number is also given to a row of abemaciclib); a result that one of them requires
-// is accepted, so that a correct record is not reported by the other row.
-bool acceptedByAnyRow(std::string_view ds1, std::string_view regnum, std::string_view study,
-                      std::string_view result) {
-  for (const BiomarkerRow& row : kRows) {
-    if (appliesTo(row, ds1, regnum, study) && row.result == result) {
-      return true;
-    }
-  }
-  return false;
 }
 
 std::string messageOf(const BiomarkerRow& row) {
@@ -263,7 +244,7 @@ std::string messageOf(const BiomarkerRow& row) {
          "} и применением ЛП {" + std::string(row.drug) + "} при использовании маркёра {" +
          std::string(row.marker) +
          "}, в сведениях о результате диагностики (DIAG_RSLT) должен быть указан код {" +
-         std::string(row.result) + "} - {" + std::string(row.resultText) + "}";
+         std::to_string(row.result) + "} - {" + std::string(row.resultText) + "}";
 }
 
 }  // namespace
@@ -278,16 +259,14 @@ void TFlk::BiomarkerRules(xml::Node ds1Node) {
     if (onco::integerOf(study, "DIAG_TIP") != 2) {
       continue;
     }
-    const std::string code = xml::readString(study, "DIAG_CODE");
-    const std::string result = xml::readString(study, "DIAG_RSLT");
+    // Study and result are codes of the marker books, compared as numbers ("01" is 1).
+    const int code = onco::integerOf(study, "DIAG_CODE");
+    const int result = onco::integerOf(study, "DIAG_RSLT");
     for (const xml::Node service : onkSl.children("ONK_USL")) {
       for (const xml::Node drug : service.children("LEK_PR")) {
         const std::string regnum = xml::readString(drug, "REGNUM");
-        if (acceptedByAnyRow(ds1, regnum, code, result)) {
-          continue;
-        }
         for (const BiomarkerRow& row : kRows) {
-          if (appliesTo(row, ds1, regnum, code)) {
+          if (appliesTo(row, ds1, regnum, code) && row.result != result) {
             AddError(messageOf(row), JournalCode::Logic, std::string(row.codest));
           }
         }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "flk/CaseDates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "platform/Regex.h"
@@ -284,7 +285,7 @@ void TFlk::ReferralMoRule(xml::Node element) {
   const int conditions = childInt(zsl, "USL_OK");
   const std::string form = xml::text(element);
   const bool required = (conditions == 1 && form == "3") || conditions == 2;
-  if (required && !zsl.child("NPR_MO")) {
+  if (required && !hasFilled(zsl, "NPR_MO")) {
     AddError("Для формы помощи " + form + " и условий оказания " + std::to_string(conditions) +
                  " код направившей МО требуется в обязательном порядке",
              JournalCode::Logic, "");
@@ -292,7 +293,7 @@ void TFlk::ReferralMoRule(xml::Node element) {
 }
 
 void TFlk::ReferralDateRule(xml::Node element) {
-  if (!element.parent().child("NPR_DATE")) {
+  if (!hasFilled(element.parent(), "NPR_DATE")) {
     AddError(
         "При указании направившей МО дата направления указывается в обязательном порядке "
         "(Z_SL->NPR_MO,Z_SL->NPR_DATE)",

@@ -3,6 +3,7 @@
 
 #include "flk/CaseDates.h"
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 
@@ -27,14 +28,14 @@ void TFlk::CaseStayRules(xml::Node block) {
                  " (Z_SL->USL_OK, SL->KD_Z)",
              JournalCode::Logic, "");
   }
-  if (block.child("KD_Z") && !stay) {
+  if (hasFilled(block, "KD_Z") && !stay) {
     AddError("Для условий оказания " + std::to_string(conditions) +
                  " койко-дни/пациенто-дни заполнению не подлежат(Z_SL->USL_OK, SL->KD_Z)",
              JournalCode::Logic, "");
   }
   for (const xml::Node sl : block.children("SL")) {
     slId_ = xml::readString(sl, "SL_ID");
-    if (transferSignAllowed && !block.child("VB_P") && payment == 33 &&
+    if (transferSignAllowed && !hasFilled(block, "VB_P") && payment == 33 &&
         xml::readInteger(sl, "P_PER") == 4) {
       AddError(
           "Для способа оплаты \"33\" и признака перевода \"4\" требуется заполнение признака "
@@ -77,7 +78,7 @@ void TFlk::CaseSpanRule(xml::Node block) {
 
 void TFlk::VisitPurposeRequiredRule(xml::Node block) {
   if ((hasFlag(TReesterFlag::rfReesterSchet) || hasFlag(TReesterFlag::rfOnk)) &&
-      xml::readString(block.parent(), "USL_OK") == "3" && !block.child("P_CEL")) {
+      xml::readString(block.parent(), "USL_OK") == "3" && !hasFilled(block, "P_CEL")) {
     AddError("Требуется заполнение цели посещения (P_CEL) при АПП (USL_OK=3)", JournalCode::Logic,
              "003F.00.0660");
   }

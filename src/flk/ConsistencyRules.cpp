@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flk/CaseDates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "flk/NameIndex.h"
@@ -82,7 +83,7 @@ void dispensaryKind(TFlk& flk, xml::Node e) {
 }
 
 void referralWithoutMo(TFlk& flk, xml::Node e) {
-  if (!e.parent().child("NPR_MO")) {
+  if (!hasFilled(e.parent(), "NPR_MO")) {
     report(flk,
            "При указании даты направления требуется указывать направившую МО(Z_SL->NPR_DATE, "
            "Z_SL->NPR_MO)");
@@ -90,7 +91,7 @@ void referralWithoutMo(TFlk& flk, xml::Node e) {
 }
 
 void referralMoWithoutDate(TFlk& flk, xml::Node e) {
-  if (!e.parent().child("NPR_DATE")) {
+  if (!hasFilled(e.parent(), "NPR_DATE")) {
     report(flk,
            "При указании кода направившей МО требуется указывать дату направления(Z_SL->NPR_DATE, "
            "Z_SL->NPR_MO)");
@@ -383,7 +384,8 @@ const NameIndex<std::vector<std::size_t>>& rowsByName() {
 void TFlk::ElementConsistencyRules(xml::Node element) {
   const auto& index = rowsByName();
   const auto* found = index.find(nameKeyOf(element));
-  if (found == nullptr) {
+  // An element without a value has nothing to agree or disagree with its neighbours.
+  if (found == nullptr || !isFilled(element)) {
     return;
   }
   try {

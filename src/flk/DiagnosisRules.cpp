@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "flk/XmlPath.h"
@@ -123,7 +124,7 @@ void TFlk::NewbornWeightRule(xml::Node sl) {
   }
   const std::string ds1 = xml::readString(sl, "DS1");
   const xml::Node patient = recordPatient(sl);
-  const xml::Node birthWeight = xml::nodeByName(patient, "VNOV_D");
+  const xml::Node birthWeight = filledChild(patient, "VNOV_D");
   // A piece of "P05.0;P05.1" or a code with P07; a case without a diagnosis is not such care.
   const bool lowWeightCare =
       !ds1.empty() && (std::string_view("P05.0;P05.1").find(ds1) != std::string_view::npos ||
@@ -134,7 +135,7 @@ void TFlk::NewbornWeightRule(xml::Node sl) {
         "указан VNOV_D",
         JournalCode::Format, "003K.00.1010");
   }
-  const xml::Node caseWeight = xml::nodeByName(sl.parent(), "VNOV_M");
+  const xml::Node caseWeight = filledChild(sl.parent(), "VNOV_M");
   if (caseWeight && badNewbornWeight(caseWeight)) {
     AddErrorAt(caseWeight, "Указано некорректное значение VNOV_M", JournalCode::Format,
                "002F.00.0150");
@@ -196,7 +197,7 @@ void TFlk::CovidRules(xml::Node sl) {
                    !between(ds2, "Z34.0", "Z35.9") &&
                    AgeInYears(patInfo_.DR, dateOfChild(zsl, "DATE_Z_1")) > 17 &&
                    !(ksg && xml::readString(ksg, "CRIT") == "stt5");
-  if (qualifies && uslOk == 1 && !xml::nodeByName(sl, "WEI")) {
+  if (qualifies && uslOk == 1 && !hasFilled(sl, "WEI")) {
     AddError("Отсутствует поле WEI, обязательное для диагноза " + ds1, JournalCode::Format,
              "003F.00.3131");
   }
@@ -206,7 +207,7 @@ void TFlk::CovidRules(xml::Node sl) {
                 ((xml::readInteger(zsl, "IDSP") == 29 && xml::readInteger(zsl, "FOR_POM") == 3) ||
                  pCel == "1.0" || pCel == "3.0");
   }
-  if (qualifies && !xml::nodeByName(sl, "LEK_PR")) {
+  if (qualifies && !hasFilled(sl, "LEK_PR")) {
     AddError("Отсутствует поле LEK_PR, обязательное для диагноза " + ds1, JournalCode::Format,
              "003F.00.3141");
   }

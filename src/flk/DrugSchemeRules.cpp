@@ -2,6 +2,7 @@
 #include <string>
 
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "flk/OncoHelpers.h"
@@ -116,7 +117,7 @@ void TFlk::DrugSchemeRules(xml::Node codeSh) {
 
 void TFlk::SupplementaryNumberRule(xml::Node codeSh) {
   const std::string scheme = xml::text(codeSh);
-  const bool hasNumber = static_cast<bool>(codeSh.parent().child("REGNUM_DOP"));
+  const bool hasNumber = hasFilled(codeSh.parent(), "REGNUM_DOP");
   if (isNumberedScheme(scheme) && !hasNumber && schetPeriod_ >= kSupplementaryNumberFrom) {
     AddError("Отсутсвует поле REGNUM_DOP, обязательное для CODE_SH=\"" + scheme + "\"",
              JournalCode::Logic, "003F.00.2665");
@@ -135,11 +136,11 @@ void TFlk::InjectionDetailsRule(xml::Node codeSh) {
   }
   const std::string head = "Отсутсвует обязательное для схемы \"" + scheme + "\" поле ";
   for (const InjectionField& field : kInjectionFields) {
-    if (!xml::nodeByName(injection, field.element) || amountOf(injection, field.element) == 0) {
+    if (!hasFilled(injection, field.element) || amountOf(injection, field.element) == 0) {
       AddError(head + std::string(field.element), JournalCode::Logic, std::string(field.codest));
     }
   }
-  if (!injection.child("RED_INJ")) {
+  if (!hasFilled(injection, "RED_INJ")) {
     AddError(head + "RED_INJ", JournalCode::Logic, "003F.00.2688");
   }
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/OncoHelpers.h"
 
@@ -8,10 +9,9 @@ namespace flk::logic {
 
 using base::JournalCode;
 using onco::oneOf;
-using onco::present;
 
 void TFlk::NazRules(xml::Node naz) {
-  if (!naz.child("NAZ_R")) {
+  if (!hasFilled(naz, "NAZ_R")) {
     AddError("В случае указания назначения поле \"Вид назначения\" обязательно для заполнения!",
              JournalCode::Logic, "003F.00.3051");
     return;
@@ -20,8 +20,8 @@ void TFlk::NazRules(xml::Node naz) {
   const std::string kindText = xml::readString(naz, "NAZ_R");
   const xml::Node sl = naz.parent();
   const bool suspicion = xml::readString(sl, "DS_ONK") == "1";
-  const bool speciality = present(naz, "NAZ_SP");
-  if (oneOf(kind, {1, 2}) && regionCode_ != 6 && !speciality && !present(naz, "NAZ_IDDOKT")) {
+  const bool speciality = hasFilled(naz, "NAZ_SP");
+  if (oneOf(kind, {1, 2}) && regionCode_ != 6 && !speciality && !hasFilled(naz, "NAZ_IDDOKT")) {
     AddError("При виде назначения " + kindText +
                  ", поле \"Специальность врача\" обязательно для заполениня!",
              JournalCode::Logic, "003F.00.1270");
@@ -32,7 +32,7 @@ void TFlk::NazRules(xml::Node naz) {
         "(NAZ_R<>{1, 2})!",
         JournalCode::Logic, "003F.00.1280");
   }
-  const bool method = present(naz, "NAZ_V");
+  const bool method = hasFilled(naz, "NAZ_V");
   if (kind == 3 && !method) {
     AddError("При виде назначения " + kindText +
                  ", поле \"Метод диагностического исследования\" обязательно для заполениня!",
@@ -43,7 +43,7 @@ void TFlk::NazRules(xml::Node naz) {
                  ", поле \"Метод диагностического исследования\" не заполняется",
              JournalCode::Logic, "003F.00.1300");
   }
-  const bool service = present(naz, "NAZ_USL");
+  const bool service = hasFilled(naz, "NAZ_USL");
   if (kind == 3 && suspicion && !service) {
     AddError(
         "При направлении на обследование в случае подозрения на ЗНО, поле NAZ_USL обязательно "
@@ -55,22 +55,22 @@ void TFlk::NazRules(xml::Node naz) {
         "элемент NAZ_USL должен отсутствовать при выполнении условия \"NAZ_R<>3 или DS_ONK=0\"",
         JournalCode::Logic, "003F.00.1320");
   }
-  if (oneOf(kind, {2, 3}) && suspicion && !present(naz, "NAPR_DATE")) {
+  if (oneOf(kind, {2, 3}) && suspicion && !hasFilled(naz, "NAPR_DATE")) {
     AddError("При подозрении на ЗНО и виде направления " + kindText +
                  ", поле \"Дата направдения\" обязательно для заполнения!",
              JournalCode::Logic, "003F.00.1330");
   }
-  if (oneOf(kind, {2, 3}) && suspicion && !present(naz, "NAPR_MO")) {
+  if (oneOf(kind, {2, 3}) && suspicion && !hasFilled(naz, "NAPR_MO")) {
     AddError("При подозрении на ЗНО и виде направления " + kindText +
                  ", поле NAPR_MO обязательно для заполнения!",
              JournalCode::Logic, "003F.00.1350");
   }
-  if (oneOf(kind, {4, 5}) && !present(naz, "NAZ_PMP")) {
+  if (oneOf(kind, {4, 5}) && !hasFilled(naz, "NAZ_PMP")) {
     AddError("При виде направления " + kindText +
                  ", поле \"Профиль медицинской помощи\" обязательно для заполнения!",
              JournalCode::Logic, "003F.00.1370");
   }
-  if (kind == 6 && !present(naz, "NAZ_PK")) {
+  if (kind == 6 && !hasFilled(naz, "NAZ_PK")) {
     AddError(
         "При виде направления " + kindText + ", поле \"Профиль койки\" обязательно для заполнения!",
         JournalCode::Logic, "003F.00.1390");

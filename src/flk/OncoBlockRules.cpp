@@ -2,6 +2,7 @@
 #include <string>
 
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "flk/OncoHelpers.h"
@@ -12,7 +13,6 @@ namespace flk::logic {
 
 using base::JournalCode;
 using onco::oneOf;
-using onco::present;
 
 namespace {
 
@@ -63,7 +63,7 @@ void TFlk::OncoBlockRules(xml::Node onkSl) {
   const int reason = onco::reasonOf(onkSl);
   const std::string reasonText = std::to_string(onco::integerOf(onkSl, "DS1_T"));
   const int age = AgeInYears(patInfo_.DR, stayStartOrNow(sl));
-  if (schetPeriod_ < kStageTnmFrom && !present(onkSl, "STAD") &&
+  if (schetPeriod_ < kStageTnmFrom && !hasFilled(onkSl, "STAD") &&
       (oneOf(reason, {0, 1, 2}) || (oneOf(reason, {3, 4}) && hasFlag(TReesterFlag::rfOnk)))) {
     AddError("Для повода обращения \"" + reasonText +
                  "\" требуется указание стадии заболевания(Z_SL->SL->ONK_SL->STAD, "
@@ -71,14 +71,14 @@ void TFlk::OncoBlockRules(xml::Node onkSl) {
              JournalCode::Logic, "");
   }
   for (const TnmRow& row : kTnm) {
-    if (!present(onkSl, row.element) && reason == 0 && age > 17) {
+    if (!hasFilled(onkSl, row.element) && reason == 0 && age > 17) {
       AddError("Для повода обращения \"" + reasonText + "\" требуется указание " +
                    std::string(row.word) + ". Возраст пациента " + std::to_string(age) +
                    "(Z_SL->SL->ONK_SL->" + std::string(row.element) + ", Z_SL->SL->ONK_SL->DS1_T)",
                JournalCode::Logic, "");
     }
   }
-  if (present(onkSl, "MTSTZ") && !oneOf(reason, {1, 2})) {
+  if (hasFilled(onkSl, "MTSTZ") && !oneOf(reason, {1, 2})) {
     AddError(
         "Признак отдаленных выявленных метастазов указывается только при рецидиве или "
         "прогрессировании. Повод обращения \"" +
@@ -86,20 +86,20 @@ void TFlk::OncoBlockRules(xml::Node onkSl) {
         JournalCode::Logic, "");
   }
   const bool radiotherapy = hasRadiotherapy(onkSl);
-  if (radiotherapy && !present(onkSl, "SOD")) {
+  if (radiotherapy && !hasFilled(onkSl, "SOD")) {
     AddError(
         "Суммарная очаговая доза обязательна к заполнению при проведении лучевой или "
         "химиолучевой терапии (Z_SL->SL->ONK_SL->SOD, Z_SL->SL->ONK_SL->ONK_USL->USL_TIP)",
         JournalCode::Logic, "");
   }
-  if (radiotherapy && !present(onkSl, "K_FR")) {
+  if (radiotherapy && !hasFilled(onkSl, "K_FR")) {
     AddError(
         "Количество фракций обязательно к заполнению при проведении лучевой или химиолучевой "
         "терапии (Z_SL->SL->ONK_SL->K_FR, Z_SL->SL->ONK_SL->ONK_USL->USL_TIP)",
         JournalCode::Logic, "");
   }
   const int conditions = onco::integerOf(sl.parent(), "USL_OK");
-  if (oneOf(conditions, {1, 2}) && !present(onkSl, "ONK_USL") && oneOf(reason, {0, 1, 2})) {
+  if (oneOf(conditions, {1, 2}) && !hasFilled(onkSl, "ONK_USL") && oneOf(reason, {0, 1, 2})) {
     AddError("Не указаны онкологические услуги. Условия оказания " + std::to_string(conditions) +
                  "(Z_SL->SL->ONK_SL->ONK_USL, Z_SL->USL_OK)",
              JournalCode::Logic, "");
@@ -200,7 +200,7 @@ void TFlk::OncoServiceRules(xml::Node onkUsl) {
   const int type = onco::integerOf(onkUsl, "USL_TIP");
   for (const ServiceElementRow& row : kRows) {
     const bool ofType = type == row.types[0] || type == row.types[1];
-    const bool has = present(onkUsl, row.element);
+    const bool has = hasFilled(onkUsl, row.element);
     if (row.required ? (ofType && !has) : (!ofType && has)) {
       std::string message(row.head);
       if (row.withType) {
@@ -227,7 +227,7 @@ void TFlk::StageTnmRules(xml::Node ds1) {
                  diagnosis + "\"",
              JournalCode::Logic, std::string(codest));
   };
-  const bool stage = present(onkSl, "STAD");
+  const bool stage = hasFilled(onkSl, "STAD");
   if (hasFlag(TReesterFlag::rfOnk) && reason >= 0 && reason <= 4 && listed && !stage) {
     report("STAD", "003F.00.0981");
   }
@@ -240,7 +240,7 @@ void TFlk::StageTnmRules(xml::Node ds1) {
       {"ONK_M", "003F.00.1011"},
   }};
   for (const auto& [element, codest] : kParts) {
-    if (age >= 18 && listed && reason == 0 && !present(onkSl, element)) {
+    if (age >= 18 && listed && reason == 0 && !hasFilled(onkSl, element)) {
       report(element, codest);
     }
   }

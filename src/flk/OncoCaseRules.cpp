@@ -1,5 +1,6 @@
 #include <string>
 
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "flk/OncoHelpers.h"
@@ -10,7 +11,6 @@ namespace flk::logic {
 
 using base::JournalCode;
 using onco::dsOnk;
-using onco::present;
 
 namespace {
 
@@ -48,7 +48,7 @@ void TFlk::OncoDiagnosisRegistryRule(xml::Node ds1) {
 }
 
 void TFlk::ReferralInfoRule(xml::Node sl) {
-  if (present(sl, "NAPR") && dsOnk(sl) == 0 && !isOncologicalStay(sl)) {
+  if (hasFilled(sl, "NAPR") && dsOnk(sl) == 0 && !isOncologicalStay(sl)) {
     AddError(
         "В случае не предусмотрено заполнение сведений о направлении. Признак подозрения "
         "онкозаболевания \"" +
@@ -58,7 +58,7 @@ void TFlk::ReferralInfoRule(xml::Node sl) {
 }
 
 void TFlk::ConsiliumRequiredRule(xml::Node sl) {
-  if (isNeitherRegistryNorDispensary() && !present(sl, "CONS") && isOncologicalStay(sl)) {
+  if (isNeitherRegistryNorDispensary() && !hasFilled(sl, "CONS") && isOncologicalStay(sl)) {
     AddError(
         "В случае не заполнены сведения о проведении консилиума. Признак подозрения "
         "онкозаболевания \"" +
@@ -69,7 +69,7 @@ void TFlk::ConsiliumRequiredRule(xml::Node sl) {
 }
 
 void TFlk::ConsiliumAllowedRule(xml::Node sl) {
-  if (present(sl, "CONS") && dsOnk(sl) == 0 && !isOncologicalStay(sl)) {
+  if (hasFilled(sl, "CONS") && dsOnk(sl) == 0 && !isOncologicalStay(sl)) {
     AddError(
         "В случае не предусмотрено заполнение сведений о проведении консилиума. Признак "
         "подозрения онкозаболевания \"" +
@@ -91,7 +91,7 @@ void TFlk::OncoTariffRule(xml::Node sl) {
 
 void TFlk::OncoServicesRule(xml::Node sl) {
   if (isDisabled(TDisabledCheck::dsOnkHaveUsl) || !isNeitherRegistryNorDispensary() ||
-      present(sl, "USL")) {
+      hasFilled(sl, "USL")) {
     return;
   }
   const xml::Node onkSl = sl.child("ONK_SL");

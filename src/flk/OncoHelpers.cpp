@@ -1,16 +1,16 @@
 #include "flk/OncoHelpers.h"
 
 #include <array>
+#include <limits>
 
 namespace flk::logic::onco {
 
-bool present(xml::Node block, std::string_view name) {
-  const xml::Node child = xml::nodeByName(block, name);
-  return child && (child.first_child().type() == pugi::node_element || !xml::text(child).empty());
-}
-
 int integerOf(xml::Node block, std::string_view name) {
-  return static_cast<int>(xml::readInteger(block, name, 0));
+  const long long value = xml::readInteger(block, name, 0);
+  // A number beyond int is no code of any book; cut to int it could pass for one.
+  return value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()
+             ? 0
+             : static_cast<int>(value);
 }
 
 int dsOnk(xml::Node sl) {

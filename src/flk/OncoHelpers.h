@@ -10,9 +10,7 @@
 // Small readers shared by the oncology rules.
 namespace flk::logic::onco {
 
-// Whether the block has that child: a block child at all, a simple child with a non-empty text.
-bool present(xml::Node block, std::string_view name);
-// Integer text of a child, 0 when absent or not a number.
+// Integer text of a child, 0 when absent, not a number or beyond int.
 int integerOf(xml::Node block, std::string_view name);
 // The case's suspicion-of-cancer sign as an integer (absent = 0).
 int dsOnk(xml::Node sl);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/OncoHelpers.h"
 
@@ -7,12 +8,11 @@
 namespace flk::logic {
 
 using base::JournalCode;
-using onco::present;
 
 void TFlk::NaprRules(xml::Node napr) {
   const int kind = onco::integerOf(napr, "NAPR_V");
-  const bool method = present(napr, "MET_ISSL");
-  const bool service = present(napr, "NAPR_USL");
+  const bool method = hasFilled(napr, "MET_ISSL");
+  const bool service = hasFilled(napr, "NAPR_USL");
   if (kind != 3 && method) {
     AddError(
         "Указан метод диагностического исследования, подлежащий заполнениню только при виде "
@@ -38,8 +38,8 @@ void TFlk::NaprRules(xml::Node napr) {
 void TFlk::ConsiliumRules(xml::Node cons) {
   const int purpose = onco::integerOf(cons, "PR_CONS");
   const bool heldPurpose = onco::oneOf(purpose, {1, 2, 3});
-  const xml::Node date = cons.child("DT_CONS");
-  if (!present(cons, "DT_CONS") && heldPurpose) {
+  const xml::Node date = filledChild(cons, "DT_CONS");
+  if (!date && heldPurpose) {
     AddError(
         "Требуется обязательное указание даты проведения консилиума. Цель проведения консилиума "
         "\"" +

@@ -5,6 +5,7 @@
 
 #include "flk/CheckDocFunctions.h"
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "platform/Regex.h"
@@ -152,7 +153,7 @@ void TFlk::IdentityDocumentRules(xml::Node element) {
         "заполнению(PACIENT->VPOLIS, PERS->DOCTYPE)",
         JournalCode::Logic, "003F.00.1720");
   }
-  const xml::Node npolis = element.parent().child("NPOLIS");
+  const xml::Node npolis = filledChild(element.parent(), "NPOLIS");
   const std::string number = xml::text(npolis);
   if (npolis) {
     if (vpolis == "2" && !isNinePolicyDigits(number)) {
@@ -229,7 +230,7 @@ void TFlk::NewbornRules(xml::Node element) {
 }
 
 void TFlk::SpecialCaseRequiredRule(xml::Node block) {
-  if (block.child("OS_SLUCH")) {
+  if (hasFilled(block, "OS_SLUCH")) {
     return;
   }
   const std::string novor = recordNewbornSign(block);

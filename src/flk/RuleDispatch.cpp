@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/NameIndex.h"
 #include "flk/RaisedChecks.h"
@@ -151,7 +152,7 @@ constexpr auto kElementRules = std::to_array<RuleRow>({
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncology, &TFlk::OncologicalCaseRule, "003F.00.0062"},
     // from 2024
     {"/ZL_LIST/ZAP/Z_SL/SL/DS1", "", isOncologyFrom2024, &TFlk::BiomarkerRules,
-     "002F.00.0560 002F.00.0561 002F.00.0562 002F.00.0563 002F.00.0564 002F.00.0565 002F.00.0566 "
+     "002F.00.0561 002F.00.0562 002F.00.0563 002F.00.0564 002F.00.0565 002F.00.0566 "
      "002F.00.0567 002F.00.0568 002F.00.0569 002F.00.0570 002F.00.0571 002F.00.0572 002F.00.0573 "
      "002F.00.0574 002F.00.0575 002F.00.0576 002F.00.0577 002F.00.0578 002F.00.0579"},
     {"/ZL_LIST/ZAP/Z_SL/SL/KSG_KPG/K_ZP", "", isFrom2024, &TFlk::CoefficientRule, "002F.00.0465"},
@@ -227,7 +228,9 @@ class RuleIndex {
 }  // namespace
 
 void TFlk::RunElementRules(xml::Node element) {
-  if (schetPeriod_ < kElementRulesFrom) {
+  // An element without a value is an absent one to these rules: its emptiness is the value
+  // check's finding, and a rule reading it as a value would report what is not there.
+  if (schetPeriod_ < kElementRulesFrom || !isFilled(element)) {
     return;
   }
   static const RuleIndex index(kElementRules);

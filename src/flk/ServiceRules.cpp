@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/Flk.h"
 #include "flk/FlkHelpers.h"
 #include "platform/Regex.h"
@@ -76,14 +77,14 @@ void TFlk::ServiceCountRule(xml::Node element) {
 }
 
 void TFlk::ServiceStartRule(xml::Node element) {
-  const xml::Node end = xml::nodeByName(element.parent(), "DATE_OUT");
+  const xml::Node end = filledChild(element.parent(), "DATE_OUT");
   if (end && StrToDate(xml::text(element)) > StrToDate(xml::text(end))) {
     AddError("Значение поля не должно быть больше DATE_OUT", JournalCode::Logic, "006F.00.0550");
   }
 }
 
 void TFlk::ServiceEndRule(xml::Node element) {
-  const xml::Node caseEnd = xml::nodeByName(element.parent().parent(), "DATE_2");
+  const xml::Node caseEnd = filledChild(element.parent().parent(), "DATE_2");
   if (caseEnd && StrToDate(xml::text(element)) > StrToDate(xml::text(caseEnd))) {
     AddError("Значение поля не должно быть больше DATE_2", JournalCode::Logic, "006F.00.0560");
   }
@@ -156,7 +157,7 @@ void TFlk::CoefficientRule(xml::Node element) {
 }
 
 void TFlk::InterventionRules(xml::Node usl) {
-  if (xml::nodeByName(usl, "VID_VME")) {
+  if (hasFilled(usl, "VID_VME")) {
     return;
   }
   const xml::Node sl = usl.parent();

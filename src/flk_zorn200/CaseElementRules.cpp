@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "flk/Filled.h"
 #include "flk/FlkHelpers.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "flk_zorn200/RegionalLists.h"
@@ -45,7 +46,7 @@ std::string quotedNumber(int value) {
 }  // namespace
 
 void TFlkZorn200::couponDateRule(xml::Node element) {
-  const xml::Node end = element.parent().child("DATE_2");
+  const xml::Node end = logic::filledChild(element.parent(), "DATE_2");
   if (!end) {
     return;
   }
@@ -95,7 +96,7 @@ void TFlkZorn200::tariffGroupRequiredRule(xml::Node element) {
     return;
   }
   const std::string conditions = xml::readString(zsl, "USL_OK");
-  if ((conditions == "1" || conditions == "2") && !element.parent().child("KSG_KPG")) {
+  if ((conditions == "1" || conditions == "2") && !logic::hasFilled(element.parent(), "KSG_KPG")) {
     AddError(
         "Для профиля МП  не 56 (нефрология), и условии оказания МП 1 или 2, поле КСГ/КПГ "
         "обязательно для заполения.",
@@ -104,7 +105,7 @@ void TFlkZorn200::tariffGroupRequiredRule(xml::Node element) {
 }
 
 void TFlkZorn200::dispensaryObservationRule(xml::Node element) {
-  if (xml::text(element) == "1.3" && !element.parent().child("DN")) {
+  if (xml::text(element) == "1.3" && !logic::hasFilled(element.parent(), "DN")) {
     AddError(
         "Сведения о диспансерном наблюдении обязательно должны указываться если цель посещения "
         "(P_CEL) = 1.3",

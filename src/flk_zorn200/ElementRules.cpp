@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flk/Filled.h"
 #include "flk/NameIndex.h"
 #include "flk/XmlPath.h"
 #include "flk_zorn200/FlkZorn200.h"
@@ -20,6 +21,13 @@ struct TFlkZorn200::ElementStep {
   bool (*gate)(const TFlkZorn200&);
   void (TFlkZorn200::*rule)(xml::Node);
   logic::CheckIds checks;
+
+  // Steps that keep the walk's running state (and the patient it reads) run for every element;
+  // the rules take an element without a value as absent and pass it by.
+  bool keepsState() const {
+    return rule == &TFlkZorn200::captureCurrent || rule == &TFlkZorn200::patientCaseNumber ||
+           rule == &TFlkZorn200::patientInPersonalFile || rule == &TFlkZorn200::capturePaymentSign;
+  }
 };
 namespace {
 
@@ -64,9 +72,11 @@ class StepIndex {
 
   void run(TFlkZorn200& flk, xml::Node element) const {
     const auto* found = byName_.find(flk.nameKeyOf(element));
+    const bool filled = logic::isFilled(element);
     for (const std::size_t i : found == nullptr ? everyElement_ : *found) {
       const ElementStep& step = steps_[i];
-      if (triggers(step, paths_[i], element) && (step.gate == nullptr || step.gate(flk))) {
+      if ((filled || step.keepsState()) && triggers(step, paths_[i], element) &&
+          (step.gate == nullptr || step.gate(flk))) {
         (flk.*step.rule)(element);
       }
     }

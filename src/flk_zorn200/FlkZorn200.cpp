@@ -1,4 +1,5 @@
 #include "flk_zorn200/FlkZorn200.h"
+#include "flk/Filled.h"
 
 #include <array>
 #include <chrono>
@@ -167,7 +168,7 @@ bool TFlkZorn200::setAccountPeriod() {
   const xml::Node schet = xml::rootElement(*xml_).child("SCHET");
   std::optional<platform::DateTime> period;
   xml::Node blame = schet;
-  if (schet.child("YEAR") && schet.child("MONTH")) {
+  if (logic::hasFilled(schet, "YEAR") && logic::hasFilled(schet, "MONTH")) {
     blame = schet.child("MONTH");
     try {
       period = platform::tryEncodeDate(logic::StrToInt(xml::readString(schet, "YEAR")),
@@ -175,7 +176,7 @@ bool TFlkZorn200::setAccountPeriod() {
     } catch (const std::invalid_argument&) {
       period.reset();
     }
-    if (schet.child("CODE_MO")) {
+    if (logic::hasFilled(schet, "CODE_MO")) {
       SetCODE_MO(xml::readString(schet, "CODE_MO"));
     }
   } else {
@@ -391,7 +392,7 @@ void TFlkZorn200::startCase(xml::Node child) {
 bool TFlkZorn200::CaseHasSanctions(xml::Node child) const {
   for (xml::Node node = child; node && node.type() == pugi::node_element; node = node.parent()) {
     if (logic::hasName(node, "SLUCH")) {
-      return static_cast<bool>(node.child("SANK_IT"));
+      return logic::hasFilled(node, "SANK_IT");
     }
   }
   return false;

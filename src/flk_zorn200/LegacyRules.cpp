@@ -7,6 +7,7 @@
 
 #include "flk/CheckDocFunctions.h"
 #include "flk/Dates.h"
+#include "flk/Filled.h"
 #include "flk/FlkHelpers.h"
 #include "flk/NameIndex.h"
 #include "flk/XmlPath.h"
@@ -37,6 +38,15 @@ constexpr std::array kChildrenProfiles = {17, 18, 19, 20, 21, 55, 68, 86};
 constexpr std::array kVisitPayments = {12, 26, 27, 29, 30, 35, 41};
 constexpr std::array<std::string_view, 3> kDialysisServices = {"A18.05.011", "A18.05.002.001",
                                                                "A18.05.002.002"};
+constexpr std::string_view kPeritonealDialysis = "A18.30.001";
+
+// The organisations that give dialysis: the blood dialysis centres and the peritoneal ones.
+bool bloodDialysisCentre(std::string_view mo) {
+  return mo == "070805" || mo == "070589";
+}
+bool peritonealDialysisCentre(std::string_view mo) {
+  return mo == "070560" || mo == "070103";
+}
 
 template <typename T, std::size_t N>
 bool contains(const std::array<T, N>& items, const T& value) {
@@ -123,6 +133,7 @@ class LegacyElementRules {
   void dispensaryService(xml::Node element) const;
   void insurerPaymentUnits(xml::Node element) const;
   void mesCheckCode(xml::Node element) const;
+  void mesConditions(xml::Node element) const;
   void dialysis(xml::Node element) const;
   void mesRules(xml::Node element) const;
   void diagnosisProfile(xml::Node element) const;
@@ -169,6 +180,7 @@ const LegacyElementRules::Row LegacyElementRules::kRows[] = {
     {"CODE_USL", "USL", Group::From2018January, &LegacyElementRules::dispensaryService},
     {"ED_COL", "SLUCH", Group::From2018January, &LegacyElementRules::insurerPaymentUnits},
     {"CODE_MES1", "SLUCH", Group::From2018February, &LegacyElementRules::mesCheckCode},
+    {"CODE_MES1", "SLUCH", Group::From2018February, &LegacyElementRules::mesConditions},
     {"IDSP", "SLUCH", Group::From2018February, &LegacyElementRules::dialysis},
     {"USL_OK", "SLUCH", Group::From2018February, &LegacyElementRules::mesRules},
     {"DS1", "SLUCH", Group::From2018March, &LegacyElementRules::diagnosisProfile},
@@ -191,7 +203,8 @@ void LegacyElementRules::run(xml::Node element) const {
     return index;
   }();
   const auto* found = byName.find(element.name());
-  if (found == nullptr) {
+  // An element without a value is an absent one to these rules, as to the current format's.
+  if (found == nullptr || !logic::isFilled(element)) {
     return;
   }
   std::array<bool, kGroupFrom.size()> ended{};
@@ -321,16 +334,7 @@ void LegacyElementRules::newbornSign(xml::Node element) const {
 }
 
 void LegacyElementRules::couponDate(xml::Node element) const {
-  const std::string end = text(element.parent(), "DATE_2");
-  if (end.empty()) {
-    return;
-  }
-  const auto coupon = platform::parseIsoDate(xml::text(element));
-  const auto last = platform::parseIsoDate(end);
-  if (coupon && last && *coupon > *last) {
-    report("Дата выдачи талона ВМП(TAL_D):" + xml::text(element) +
-           " не может быть позднее даты оказания ВМП(DATE_2):" + end);
-  }
+  flk_.couponDateRule(element);
 }
 
 void LegacyElementRules::ambulanceProfile(xml::Node element) const {
@@ -364,7 +368,7 @@ void LegacyElementRules::childrenProfile(xml::Node element) const {
 }
 
 void LegacyElementRules::kindOfCare(xml::Node element) const {
-  const xml::Node conditions = element.parent().child("USL_OK");
+  const xml::Node conditions = logic::filledChild(element.parent(), "USL_OK");
   const std::string kind = xml::text(element);
   if (conditions && !inBook("T017", xml::text(conditions) + "," + kind)) {
     report("Вид МП " + kind + " не соответствует условиям оказания МП " + xml::text(conditions) +
@@ -374,12 +378,12 @@ void LegacyElementRules::kindOfCare(xml::Node element) const {
 
 void LegacyElementRules::highTechMethod(xml::Node element) const {
   const std::string method = xml::text(element);
-  const xml::Node diagnosis = element.parent().child("DS1");
+  const xml::Node diagnosis = logic::filledChild(element.parent(), "DS1");
   if (diagnosis && !inBook("T001", method + "," + xml::text(diagnosis))) {
     report("Метод ВМП " + method + " не соответствует основному диагнозу " + xml::text(diagnosis) +
            " (SLUCH->METOD_HMP, SLUCH->DS1)");
   }
-  const xml::Node kind = element.parent().child("VID_HMP");
+  const xml::Node kind = logic::filledChild(element.parent(), "VID_HMP");
   if (kind && !inBook("T002", method + "," + xml::text(kind))) {
     report("Метод ВМП " + method + " не соответствует виду ВМП " + xml::text(kind) +
            " (SLUCH->METOD_HMP, SLUCH->VID_HMP)");
@@ -387,7 +391,7 @@ void LegacyElementRules::highTechMethod(xml::Node element) const {
 }
 
 void LegacyElementRules::highTechKind(xml::Node element) const {
-  const xml::Node profile = element.parent().child("PROFIL");
+  const xml::Node profile = logic::filledChild(element.parent(), "PROFIL");
   if (profile && !inBook("T003", xml::text(profile) + "," + xml::text(element))) {
     report("Вид ВМП " + xml::text(element) + " не соответствует профилю МП " + xml::text(profile) +
            " (SLUCH->VID_HMP, SLUCH->PROFIL)");
@@ -396,7 +400,7 @@ void LegacyElementRules::highTechKind(xml::Node element) const {
 
 void LegacyElementRules::commissionRequired(xml::Node element) const {
   const std::string payment = xml::text(element);
-  if (!element.parent().child("VK") && (payment == "33" || payment == "43")) {
+  if (!logic::hasFilled(element.parent(), "VK") && (payment == "33" || payment == "43")) {
     report("Для способа оплаты " + payment +
            " решение ВК указывается в обязательном порядке (SLUCH->IDSP, SLUCH->VK)");
   }
@@ -452,7 +456,7 @@ void LegacyElementRules::paymentUnits(xml::Node sluch, xml::Node element) const 
       ++stays;
     }
     if (logic::fourDecimals(units) != logic::fourDecimals(stays)) {
-      report("Количество единиц оплаты медпомощи " + general(units) +
+      report("Количество единиц оплаты медпомощи " + twoDecimals(units) +
              " не соответствует количеству случаев " + std::to_string(stays) + ". Способ оплаты " +
              std::to_string(payment));
     }
@@ -473,7 +477,7 @@ void LegacyElementRules::paymentUnits(xml::Node sluch, xml::Node element) const 
 
 void LegacyElementRules::mesCheckCode(xml::Node element) const {
   const std::string mes = xml::text(element);
-  const xml::Node checkCode = element.parent().child("CODE_DKK");
+  const xml::Node checkCode = logic::filledChild(element.parent(), "CODE_DKK");
   if (checkCode && !inBook("T008", xml::text(checkCode) + "," + mes)) {
     report("МЭС " + mes + " не соответствует ДКК " + xml::text(checkCode) +
            " (SLUCH->CODE_MES1, SLUCH->CODE_DKK)");
@@ -492,7 +496,7 @@ void LegacyElementRules::dialysis(xml::Node element) const {
   const std::string conditions = text(sluch, "USL_OK");
   const std::string profile = text(sluch, "PROFIL");
   const std::string kind = text(sluch, "VIDPOM");
-  if (conditions == "2" && profile == "56" && mo != "070805" && mo != "070589") {
+  if (conditions == "2" && profile == "56" && !bloodDialysisCentre(mo)) {
     reportAt(sluch.child("USL_OK"), "ДС при способе оплаты 4 и профиле 56 не допустим для МО " +
                                         mo + " (SLUCH->IDSP, SLUCH->PROFIL)");
   }
@@ -506,31 +510,47 @@ void LegacyElementRules::dialysis(xml::Node element) const {
                "SLUCH->IDSP)");
     }
   }
-  if (profile == "56" && mo != "070805" && mo != "070589" && mo != "070560") {
+  if (profile == "56" && !bloodDialysisCentre(mo) && mo != "070560") {
     report("Способ оплаты 4 и профиль 56 не допустим для МО " + mo +
            " (SLUCH->IDSP, SLUCH->PROFIL)");
   }
+  bool dialysisService = false;
   for (const xml::Node service : sluch.children("USL")) {
     const std::string code = text(service, "CODE_USL");
-    const bool blood =
-        contains(kDialysisServices, std::string_view(code)) && mo != "070805" && mo != "070589";
-    const bool peritoneal = code == "A18.30.001" && mo != "070560" && mo != "070103";
-    if (blood || peritoneal) {
+    const bool blood = contains(kDialysisServices, std::string_view(code));
+    const bool peritoneal = code == kPeritonealDialysis;
+    dialysisService = dialysisService || blood || peritoneal;
+    if ((blood && !bloodDialysisCentre(mo)) || (peritoneal && !peritonealDialysisCentre(mo))) {
       report("Указанная услуга " + code + " не допустима для МО " + mo +
              " (USL->CODE_USL, SCHET->CODE_MO)");
     }
   }
+  // Payment by dialysis session is what these centres bill; a case of theirs paid so without a
+  // dialysis service has nothing the payment stands for.
+  if (!dialysisService && (bloodDialysisCentre(mo) || peritonealDialysisCentre(mo))) {
+    report(
+        "Способ оплаты 4 требует указания услуг относящихся к гемодиализу (SLUCH->IDSP, "
+        "USL->CODE_USL)");
+  }
   const std::string combination =
       "Недопустимая комбинация условий оказания и вида медпомощи для способа оплаты 4 "
       "(SLUCH->IDSP, SLUCH->PROFIL)";
-  if (mo == "070805" || mo == "070589") {
+  if (bloodDialysisCentre(mo)) {
     const bool dayCare = conditions == "2" && (kind == "13" || kind == "31");
     if (!dayCare && (conditions != "3" || kind != "13")) {
       report(combination);
     }
   }
-  if ((mo == "070560" || mo == "070103") && (conditions != "3" || kind != "13")) {
+  if (peritonealDialysisCentre(mo) && (conditions != "3" || kind != "13")) {
     report(combination);
+  }
+}
+
+// The MES (the older format's tariff standard) belongs to stays in hospital or day care.
+void LegacyElementRules::mesConditions(xml::Node element) const {
+  const std::string conditions = text(element.parent(), "USL_OK");
+  if (!conditions.empty() && conditions != "1" && conditions != "2") {
+    report("МЭС допускается только при условиях оказания 1 и 2 (SLUCH->CODE_MES1, SLUCH->USL_OK)");
   }
 }
 
@@ -581,7 +601,7 @@ void LegacyElementRules::mesDiagnosis(xml::Node sluch) const {
 }
 
 void LegacyElementRules::diagnosisProfile(xml::Node element) const {
-  const xml::Node profile = element.parent().child("PROFIL");
+  const xml::Node profile = logic::filledChild(element.parent(), "PROFIL");
   if (profile && !flk_.isDisabled(TDisabledCheck::dcDs1Profil) &&
       !inBook("T005", xml::text(profile) + "," + xml::text(element))) {
     report("Основной диагноз случая не соответствует профилю МП " + xml::text(profile) +

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "flk/Filled.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "platform/Regex.h"
 
@@ -37,7 +38,7 @@ void TFlkZorn200::oncoPresenceRules(xml::Node element) {
   static const platform::Regex kCancer("^C[0-7]{1}[0-9]{1}");
   static const platform::Regex kC80("^C80");
   static const platform::Regex kC97("^C97");
-  const xml::Node ds2Node = sl.child("DS2");
+  const xml::Node ds2Node = logic::filledChild(sl, "DS2");
   if (kD70.search(ds1) && ds2Node && !hasOnco) {
     const std::string ds2 = xml::text(ds2Node);
     if (kCancer.search(ds2) || kC80.search(ds2) || kC97.search(ds2)) {

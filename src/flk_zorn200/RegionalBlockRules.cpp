@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "flk/Filled.h"
 #include "flk/FlkHelpers.h"
 #include "flk_zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
@@ -28,7 +29,7 @@ void TFlkZorn200::DiseaseCharacterRule(xml::Node sl) {
   const long long uslOk = xml::readInteger(zsl, "USL_OK");
   const std::string ds1 = xml::readString(sl, "DS1");
   if (version_ > 310 && uslOk != 4 && !ds1.starts_with('Z') &&
-      !hasFlag(TReesterFlag::rfDispSchet) && !xml::nodeByName(sl, "C_ZAB")) {
+      !hasFlag(TReesterFlag::rfDispSchet) && !logic::hasFilled(sl, "C_ZAB")) {
     AddError("В случае не указан характер заболевания. Условия оказания " + std::to_string(uslOk) +
                  ". Основной диагноз " + ds1,
              JournalCode::Logic, "");
@@ -73,7 +74,7 @@ void TFlkZorn200::RepeatedServicesRule(xml::Node sl) {
   std::unordered_map<std::string, double> totals;
   for (const xml::Node usl : sl.children("USL")) {
     const std::string code = xml::readString(usl, "CODE_USL");
-    const xml::Node kol = xml::nodeByName(usl, "KOL_USL");
+    const xml::Node kol = logic::filledChild(usl, "KOL_USL");
     const auto [found, added] = totals.try_emplace(code, 0.0);
     if (added) {
       codes.push_back(code);

@@ -1,5 +1,7 @@
 #include "nsi/Nsi.h"
 
+#include <vector>
+
 #include "nsi/BookEntryReader.h"
 
 namespace flk::nsi {
@@ -23,16 +25,31 @@ std::optional<platform::DateTime> datasetDate(const MemTable& source, std::size_
   return date;
 }
 
-std::string datasetKey(const MemTable& source, std::size_t row) {
+// The fields whose texts make an entry's key: "CODEST" alone when the dataset has it, otherwise
+// every field in field order except those that give the period (a date in the key would make
+// every entry a key of its own that no registry value matches).
+std::vector<int> keyFields(const MemTable& source, const DatasetPeriod& period) {
   if (const int codest = source.fieldIndex("CODEST"); codest >= 0) {
-    return source.text(row, codest);
+    return {codest};
   }
+  const int start = source.fieldIndex(period.start);
+  const int end = source.fieldIndex(period.end);
+  std::vector<int> fields;
+  for (int field = 0; field < static_cast<int>(source.fieldCount()); ++field) {
+    if (field != start && field != end) {
+      fields.push_back(field);
+    }
+  }
+  return fields;
+}
+
+std::string datasetKey(const MemTable& source, std::size_t row, const std::vector<int>& fields) {
   std::string key;
-  for (std::size_t field = 0; field < source.fieldCount(); ++field) {
-    if (field > 0) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) {
       key += ',';
     }
-    key += source.text(row, static_cast<int>(field));
+    key += source.text(row, fields[i]);
   }
   return key;
 }
@@ -53,14 +70,15 @@ TNsi TNsi::Create(const std::string& aName, ReferenceFolder& folder) {
   return book;
 }
 
-TNsi TNsi::Create(const std::string& aName, const MemTable& ASource) {
+TNsi TNsi::Create(const std::string& aName, const MemTable& ASource, const DatasetPeriod& period) {
   TNsi book(aName);
   book.valDic_.reserve(ASource.rowCount());
+  const std::vector<int> fields = keyFields(ASource, period);
   for (std::size_t row = 0; row < ASource.rowCount(); ++row) {
     TNsiRecord entry;
-    AddPeriod(entry, datasetDate(ASource, row, "DATE_END"),
-              datasetDate(ASource, row, "DATE_BEGIN"));
-    book.addEntry(datasetKey(ASource, row), std::move(entry));
+    AddPeriod(entry, datasetDate(ASource, row, period.end),
+              datasetDate(ASource, row, period.start));
+    book.addEntry(datasetKey(ASource, row, fields), std::move(entry));
   }
   return book;
 }

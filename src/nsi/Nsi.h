@@ -14,6 +14,12 @@ namespace flk::nsi {
 
 class ReferenceFolder;
 
+// The fields of a dataset that give an entry's validity period.
+struct DatasetPeriod {
+  std::string_view start = "DATE_BEGIN";
+  std::string_view end = "DATE_END";
+};
+
 // One reference book: entry key -> entry. Keys compare exactly (case-sensitive, no trimming).
 class TNsi {
  public:
@@ -27,9 +33,10 @@ class TNsi {
   static TNsi Create(const std::string& aName, const std::filesystem::path& nsiFolder);
   // The same over the folder of one loading.
   static TNsi Create(const std::string& aName, ReferenceFolder& folder);
-  // The book built from the rows of a dataset: key "CODEST" (or every field joined by ","),
-  // period DATE_BEGIN .. DATE_END.
-  static TNsi Create(const std::string& aName, const MemTable& ASource);
+  // The book built from the rows of a dataset: key "CODEST", or without that field every other
+  // field but the period's joined by ","; period from the period fields.
+  static TNsi Create(const std::string& aName, const MemTable& ASource,
+                     const DatasetPeriod& period = {});
 
   const std::string& name() const { return name_; }
 

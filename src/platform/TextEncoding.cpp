@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -259,7 +260,7 @@ std::size_t firstUnassignedCp1251(std::string_view bytes) {
   return bytes.find('\x98');
 }
 
-std::string utf8ToCp1251(std::string_view text) {
+std::string utf8ToCp1251(std::string_view text, Unmapped unmapped) {
   std::string out;
   out.reserve(text.size());
   const auto& table = reverseTable();
@@ -269,6 +270,10 @@ std::string utf8ToCp1251(std::string_view text) {
       out.push_back(static_cast<char>(cp));
     } else if (const auto it = table.find(cp); it != table.end()) {
       out.push_back(it->second);
+    } else if (unmapped == Unmapped::CharacterReference) {
+      char reference[16];
+      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(cp));
+      out += reference;
     } else {
       out.push_back('?');
     }

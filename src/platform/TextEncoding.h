@@ -11,8 +11,12 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // The same conversion into a buffer of exactly cp1251Utf8Size(bytes) characters.
 std::size_t cp1251Utf8Size(std::string_view bytes);
 void cp1251ToUtf8(std::string_view bytes, char* out);
-// Characters without a windows-1251 form become '?'.
-std::string utf8ToCp1251(std::string_view text);
+// What becomes of a character that windows-1251 lacks.
+enum class Unmapped {
+  QuestionMark,        // '?'
+  CharacterReference,  // "&#x1F600;", for the text of an XML document, where it reads back whole
+};
+std::string utf8ToCp1251(std::string_view text, Unmapped unmapped = Unmapped::QuestionMark);
 // Offset of the first byte that does not begin a well-formed UTF-8 character (no overlong forms,
 // no surrogates, nothing past U+10FFFF); npos when the text is well-formed.
 std::size_t firstInvalidUtf8(std::string_view bytes);

@@ -36,8 +36,7 @@ constexpr std::array<ViolationElement, 8> kViolationElements = {{
 
 // Control characters other than tab, line feed and carriage return cannot appear in an XML 1.0
 // document, not even as character references; a message that quotes a broken registry value may
-// carry one, and the protocol must stay readable, so each becomes "?" (as any character the
-// windows-1251 code page lacks does).
+// carry one, and the protocol must stay readable, so each becomes "?".
 std::string xmlText(std::string_view text) {
   std::string clean(text);
   for (char& c : clean) {

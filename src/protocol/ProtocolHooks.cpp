@@ -1,6 +1,7 @@
 #include "protocol/ProtocolHooks.h"
 
 #include "protocol/JournalWorkbook.h"
+#include "protocol/ProtocolExport.h"
 #include "protocol/ReportCreate.h"
 #include "protocol/WriteFailure.h"
 
@@ -11,6 +12,14 @@ void installProtocolHooks(base::RunContext& session, PrintedProtocolSources sour
       [sources = std::move(sources)](base::RunContext& run, const std::filesystem::path& path) {
         return ReportCreate(run, path, sources).ok;
       };
+  session.hooks().protocols.writeProtocolArchive = [](base::RunContext& run,
+                                                      const std::filesystem::path& folder,
+                                                      const std::filesystem::path& registry) {
+    const std::string& archiveName = run.state().archiveName;
+    return exportProtocol(run.journal(), archiveName, folder / (archiveName + ".OMS"),
+                          folder / registry.filename())
+        .error;
+  };
   session.hooks().protocols.exportJournalWorkbook = [](base::RunContext& run,
                                                        const std::filesystem::path& path) {
     if (exportJournalWorkbook(run.journal(), path, run.hooks().protocols.describeCheck)) {

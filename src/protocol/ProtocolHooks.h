@@ -5,8 +5,8 @@
 
 namespace flk::protocol {
 
-// Fills the session's protocol hooks: the printed protocol (PDF) of a run without findings and the
-// journal as an Excel workbook.
+// Fills the session's protocol hooks: the printed protocol (PDF) of a run without findings, the
+// journal as an Excel workbook and the FLK_P protocol archive.
 void installProtocolHooks(base::RunContext& session, PrintedProtocolSources sources);
 
 }  // namespace flk::protocol

@@ -9,7 +9,7 @@ bool FormatReading::readPersonalFile(const xml::Document& document,
   const xml::Node root = xml::rootElement(document);
   const std::size_t count =
       records != nullptr ? records->rootChildCount() : xml::containerCount(root);
-  session_.state().position.record = 0;
+  session_.state().position.record.reset();
   int position = 0;
   const auto readChild = [&](xml::Node child) {
     if (position++ == 0 || session_.cancelled()) {
@@ -18,7 +18,7 @@ bool FormatReading::readPersonalFile(const xml::Document& document,
     ++session_.state().position.line;
     session_.host().progress(position - 1, static_cast<int>(count) - 1);
     session_.host().processEvents();
-    ++session_.state().position.record;
+    session_.state().position.record = session_.state().position.record.value_or(0) + 1;
     session_.SetCurrentNode(child);
     if (std::string_view(child.name()) == "PERS") {
       currentPerson_ = session_.state().tblL.appendRow();
@@ -45,7 +45,7 @@ void FormatReading::readStaffFile(const xml::Document& document) {
   const xml::Node root = xml::rootElement(document);
   const std::size_t count = xml::containerCount(root);
   ++session_.state().position.line;
-  session_.state().position.record = 0;
+  session_.state().position.record.reset();
   int position = 0;
   forEachElement(root, [&](xml::Node child) {
     if (position++ == 0 || session_.cancelled()) {
@@ -53,7 +53,7 @@ void FormatReading::readStaffFile(const xml::Document& document) {
     }
     session_.host().progress(position - 1, static_cast<int>(count) - 1);
     session_.host().processEvents();
-    ++session_.state().position.record;
+    session_.state().position.record = session_.state().position.record.value_or(0) + 1;
     ++session_.state().position.line;
     session_.SetCurrentNode(child);
     if (std::string_view(child.name()) == "PERS") {

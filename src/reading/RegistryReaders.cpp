@@ -19,7 +19,8 @@ void FormatReading::readMainFile(const xml::Document& document) {
   const std::size_t count = xml::containerCount(root);
   indexPersonsAndStaff();
   readHfile(document, 1, count == 0 ? 0 : count - 1);
-  session_.state().position.record = 0;
+  // The account's total below is a finding of no record.
+  session_.state().position.record.reset();
   if (account_.totalSumma != account_.checkTotalSumm && !session_.cancelled() &&
       !session_.state().reesterFlags.contains(TReesterFlag::rfPDF)) {
     // An account-level finding: it points at the account's total.

@@ -10,7 +10,7 @@ namespace {
 
 const platform::Regex& archivePattern() {
   static const platform::Regex pattern(
-      R"(^(([HZQWCT]{1}W?|D[PVOSUFABDE]{1})[MST]{1}\d{6}[ST]{1}\d{1,5}_\d{2}\d{2}\d{2,4}(T\d{2})?)$)");
+      R"(^((?<kind>[HZQWCT]{1}W?|D[PVOSUFABDE]{1})[MST]{1}\d{6}[ST]{1}\d{1,5}_\d{2}\d{2}\d{2,4}(T\d{2})?)$)");
   return pattern;
 }
 
@@ -24,6 +24,10 @@ const platform::Regex& insurerPattern() {
 
 bool isValidArchiveName(std::string_view archiveName) {
   return archivePattern().search(archiveName);
+}
+
+std::optional<std::string> archiveKind(std::string_view archiveName) {
+  return archivePattern().group(archiveName, "kind");
 }
 
 bool isInsurerArchiveName(std::string_view archiveName) {

@@ -6,6 +6,7 @@
 #include "platform/TextEncoding.h"
 #include "shell/ArchiveUnpacker.h"
 #include "shell/CheckSession.h"
+#include "shell/ResultFile.h"
 
 namespace flk::shell {
 namespace {
@@ -112,23 +113,18 @@ void CheckSession::BeginCheck(const std::string& fileName) {
   mainChek(fileName);
   if (breakChek) {
     lastError = kCancelled;
-    state_.position.record = 0;
+    state_.position.record.reset();
     recordNodelessError(kCancelled, base::JournalCode::None);
   }
 
-  const bool findings = !journal_.empty() || !lastError.empty();
-  if (findings) {
-    if (isMassCheck && protocols.exportJournalWorkbook) {
-      protocols.exportJournalWorkbook(*this, dirToProts / (state_.archiveName + ".xls"));
+  if (isMassCheck) {
+    writeMassCheckResult();
+  } else if (journal_.empty() && lastError.empty()) {
+    if (console_) {
+      consoleLine("ФЛК успешно пройден");
+    } else {
+      offerReport();
     }
-  } else if (isMassCheck) {
-    if (protocols.writePrintedProtocol) {
-      protocols.writePrintedProtocol(*this, dirToProts / (state_.archiveName + ".pdf"));
-    }
-  } else if (console_) {
-    consoleLine("ФЛК успешно пройден");
-  } else {
-    offerReport();
   }
 
   const std::string closing =
@@ -138,6 +134,37 @@ void CheckSession::BeginCheck(const std::string& fileName) {
   if (!lastError.empty()) {
     host_.statusText(2, lastError);
   }
+}
+
+bool CheckSession::writeMassCheckResult() {
+  const bool findings = !journal_.empty() || !lastError.empty();
+  const auto& write = findings ? protocols.exportJournalWorkbook : protocols.writePrintedProtocol;
+  if (!write) {
+    return true;
+  }
+  const auto workbook = dirToProts / (state_.archiveName + ".xls");
+  const auto certificate = dirToProts / (state_.archiveName + ".pdf");
+  const auto& target = findings ? workbook : certificate;
+  if (replaceResultOfKind(target, findings ? certificate : workbook,
+                          [&](const std::filesystem::path& file) { return write(*this, file); })) {
+    return true;
+  }
+  // The archive's verdict did not reach the folder, so the archive counts as failed.
+  lastError = "Не удалось записать файл " + target.string();
+  host_.showMessage("Ошибка", lastError);
+  return false;
+}
+
+std::string CheckSession::writeProtocolArchive(const std::filesystem::path& folder,
+                                               const std::filesystem::path& registryArchive) {
+  if (!protocols.writeProtocolArchive) {
+    return {};
+  }
+  std::string failure = protocols.writeProtocolArchive(*this, folder, registryArchive);
+  if (!failure.empty()) {
+    host_.showMessage("Ошибка", failure);
+  }
+  return failure;
 }
 
 void CheckSession::offerReport() {

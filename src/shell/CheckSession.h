@@ -44,6 +44,14 @@ class CheckSession : public base::RunContext, public base::RunHooks {
   // Reads one XML file of the work folder. False when the run cannot go on (unreadable file).
   bool readXmlFile(const std::string& fileName);
   void ClearJournal();
+  // In batch mode: the run's result in the protocol folder, the journal as a workbook when the
+  // run found anything or failed, the certificate otherwise, written whole or not at all. A
+  // result that cannot be written is told and makes the run a failed one. False then.
+  bool writeMassCheckResult();
+  // The FLK_P protocol archive of the last run into the folder, named as the save command names
+  // it beside the registry archive. A failure is told; its text, empty on success.
+  std::string writeProtocolArchive(const std::filesystem::path& folder,
+                                   const std::filesystem::path& registryArchive);
   // A console line, printed only in console mode.
   void consoleLine(std::string_view text);
   // True when the last BeginCheck went past its start (a name of more than two characters).

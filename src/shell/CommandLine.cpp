@@ -15,6 +15,7 @@ bool isConsoleSwitch(const std::string& argument) {
 }
 
 constexpr const char* kChecksSwitch = "--checks";
+constexpr std::string_view kProtocolSwitch = "--protocol";
 
 std::optional<int> numberOf(std::string_view text) {
   int value = 0;
@@ -51,8 +52,10 @@ bool hasConsoleSwitch(const std::vector<std::string>& arguments) {
   return std::any_of(arguments.begin(), arguments.end(), isConsoleSwitch);
 }
 
-ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments) {
+ConsoleArguments parseConsoleArguments(std::vector<std::string> arguments) {
   ConsoleArguments parsed;
+  const auto protocolSwitches = std::erase(arguments, kProtocolSwitch);
+  parsed.protocol = protocolSwitches != 0;
   std::vector<std::string> positional;
   for (const auto& argument : arguments) {
     if (!isConsoleSwitch(argument)) {
@@ -61,6 +64,8 @@ ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments
   }
   if (arguments.size() - positional.size() > 1) {
     parsed.refusal = "Ключ cons указан более одного раза";
+  } else if (protocolSwitches > 1) {
+    parsed.refusal = "Ключ --protocol указан более одного раза";
   } else if (positional.empty() || positional[0].empty()) {
     parsed.refusal = "Не указан архив для проверки";
   } else if (positional.size() > 2) {

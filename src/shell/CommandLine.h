@@ -13,6 +13,8 @@ struct ConsoleArguments {
   std::string archivePath;
   // Folder for the protocol; empty means the current folder.
   std::filesystem::path resultFolder;
+  // "--protocol": the FLK_P protocol archive is written beside the result too.
+  bool protocol = false;
   // Why the command line is refused; empty when it names what to check.
   std::string refusal;
 };
@@ -20,8 +22,9 @@ struct ConsoleArguments {
 // The console switch may stand anywhere; of the other arguments the first is the archive and the
 // second, when given, the result folder. With the archive alone the protocol goes to the current
 // folder, or to the archive's own folder when the second argument is "/CONS". Double quotes are
-// removed from both. No archive, a second switch or a third argument are refused.
-ConsoleArguments parseConsoleArguments(const std::vector<std::string>& arguments);
+// removed from both. The switch "--protocol" may stand anywhere, once. No archive, a second switch
+// or a third argument are refused.
+ConsoleArguments parseConsoleArguments(std::vector<std::string> arguments);
 
 // "--checks [--format text|tsv] [--period YYYY-MM]": the coverage report of the federal checks.
 struct ChecksArguments {

@@ -15,19 +15,18 @@ int writeResult(CheckSession& session, const ConsoleArguments& parsed, bool brok
   const auto log = parsed.resultFolder / (baseName + ".log");
   const bool certified = session.journal().empty();
   const auto& target = certified ? pdf : log;
-  const bool written = replaceResultFile(target, [&](const std::filesystem::path& file) {
-    if (certified) {
-      return session.protocols.writePrintedProtocol &&
-             session.protocols.writePrintedProtocol(session, file);
-    }
-    return base::writeJournalText(session.journal(), file, session.protocols.describeCheck);
-  });
+  const bool written =
+      replaceResultOfKind(target, certified ? log : pdf, [&](const std::filesystem::path& file) {
+        if (certified) {
+          return session.protocols.writePrintedProtocol &&
+                 session.protocols.writePrintedProtocol(session, file);
+        }
+        return base::writeJournalText(session.journal(), file, session.protocols.describeCheck);
+      });
   if (!written) {
     session.host().showMessage("Ошибка", "Не удалось записать " + target.string());
     return kExitResultNotWritten;
   }
-  std::error_code ignored;
-  std::filesystem::remove(certified ? log : pdf, ignored);
   if (!session.isUpdated) {
     return kExitStartupRefused;
   }
@@ -53,6 +52,12 @@ int RunConsoleCheck(CheckSession& session, const std::vector<std::string>& argum
     exitCode = writeResult(session, parsed, broken);
     if (session.protocols.consoleCheckDone) {
       session.protocols.consoleCheckDone(session, parsed.resultFolder, parsed.archivePath);
+    }
+    // Written after the mailing, which removes the protocol archive it attached.
+    if (parsed.protocol &&
+        !session.writeProtocolArchive(parsed.resultFolder, parsed.archivePath).empty() &&
+        exitCode == kExitChecked) {
+      exitCode = kExitResultNotWritten;
     }
   }
   session.FormClose();

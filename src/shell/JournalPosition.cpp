@@ -35,9 +35,11 @@ void CheckSession::writeLog(const std::string& text, base::JournalCode code,
   consoleLine(message);
 
   std::string serviceNumber;
+  bool inRecord = false;
   for (xml::Node node = currentNode_; node && node.parent(); node = node.parent()) {
     const std::string_view nodeName = node.name();
     if (nodeName == "ZAP") {
+      inRecord = true;
       const auto number = childInteger(node, "N_ZAP");
       if (!number) {
         break;
@@ -57,8 +59,13 @@ void CheckSession::writeLog(const std::string& text, base::JournalCode code,
   base::JournalRow& row = journal_.append();
   row.colN = std::to_string(journal_.size());
   row.colCOMMENT = message;
-  if (control == nullptr || !control->isPersonalDataFile()) {
-    row.colVALUE = std::to_string(state_.position.record);
+  // A logical-control row belongs to the record its node lies in, any other row to the record
+  // the reading is in. Rows of no record (the header, the account and its totals, the archive and
+  // its file list) carry no record, case or service, so that nobody reading the protocol back
+  // takes them for a fault of some record.
+  const bool recordCurrent = control != nullptr ? inRecord : state_.position.record.has_value();
+  if ((control == nullptr || !control->isPersonalDataFile()) && recordCurrent) {
+    row.colVALUE = std::to_string(state_.position.record.value_or(0));
     row.colNUMUSL = control != nullptr ? base::cappedCell(serviceNumber)
                                        : std::to_string(state_.position.service);
     row.colIDCASE = std::to_string(state_.position.caseId);

@@ -26,6 +26,8 @@ bool CheckSession::readXmlFile(const std::string& fileName) {
   state_.reesterFlags.clear();
   const auto path = tmpFolder_ / fileName;
   state_.position.file = base::FileBaseName(fileName);
+  // Until the new file's reading enters a record, its rows point at none.
+  state_.position.record.reset();
   const char firstLetter = state_.position.file.empty() ? '\0' : state_.position.file.front();
   // A main file is read record by record when it has the plain shape of a registry; anything
   // else is read whole, so that the parser's verdict on it stays what it was.

@@ -22,4 +22,15 @@ bool replaceResultFile(const std::filesystem::path& target,
   return false;
 }
 
+bool replaceResultOfKind(const std::filesystem::path& target,
+                         const std::filesystem::path& otherKind,
+                         const std::function<bool(const std::filesystem::path&)>& write) {
+  if (!replaceResultFile(target, write)) {
+    return false;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(otherKind, ignored);
+  return true;
+}
+
 }  // namespace flk::shell

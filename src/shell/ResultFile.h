@@ -11,4 +11,11 @@ namespace flk::shell {
 bool replaceResultFile(const std::filesystem::path& target,
                        const std::function<bool(const std::filesystem::path&)>& write);
 
+// Writes the result as replaceResultFile does; once it is in place, a result of the other kind
+// left for the same archive (a certificate beside a new journal, or the reverse) is removed, so
+// that the folder never holds two verdicts on one archive.
+bool replaceResultOfKind(const std::filesystem::path& target,
+                         const std::filesystem::path& otherKind,
+                         const std::function<bool(const std::filesystem::path&)>& write);
+
 }  // namespace flk::shell

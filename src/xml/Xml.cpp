@@ -104,7 +104,9 @@ std::string documentBytes(const Document& document) {
       child.print(text, "  ", pugi::format_default, pugi::encoding_utf8);
     }
   }
-  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + platform::utf8ToCp1251(text.str());
+  // Element names are Latin; a text character the code page lacks is kept as a reference.
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" +
+         platform::utf8ToCp1251(text.str(), platform::Unmapped::CharacterReference);
 }
 
 bool saveDocument(const Document& document, const std::filesystem::path& path) {

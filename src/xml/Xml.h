@@ -28,7 +28,8 @@ LoadResult loadDocumentFromText(std::string_view bytes);
 
 // A new document declared as XML 1.0 in windows-1251, optionally with a root element.
 std::unique_ptr<Document> createDocument(std::string_view rootName = {});
-// Writes indented XML in windows-1251 (the declaration names it). Returns false on failure.
+// Writes indented XML in windows-1251 (the declaration names it); a character of a text that the
+// code page lacks is written as a character reference ("&#x1F600;"). Returns false on failure.
 bool saveDocument(const Document& document, const std::filesystem::path& path);
 // The bytes saveDocument would write.
 std::string documentBytes(const Document& document);

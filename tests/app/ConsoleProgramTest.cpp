@@ -169,7 +169,7 @@ TEST_F(CopiedProgram, BadArchiveNameLeavesALogBesideTheArchive) {
       << run.out;
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(flk::test::readFile(inbox / "registry.log"),
-            "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
+            "1\t\t\t\t\t\t\t\t9008\tНедопустимое имя файла\n");
   EXPECT_TRUE(!std::filesystem::exists(folder / "tmp") ||
               std::filesystem::is_empty(folder / "tmp"));
 }
@@ -210,7 +210,7 @@ TEST_F(CopiedProgram, OutOfDateProgramRefusesTheCheck) {
   EXPECT_NE(run.out.find("Программа не обновлена"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Начало проверки."), std::string::npos) << run.out;
   EXPECT_EQ(flk::test::readFile(inbox / "registry.log"),
-            "1\t\t\t\t\t0\t0\t0\t0\tПрограмма не обновлена\n");
+            "1\t\t\t\t\t\t\t\t0\tПрограмма не обновлена\n");
 }
 
 TEST_F(CopiedProgram, ChecksStartedTogetherEachGetTheirAnswer) {

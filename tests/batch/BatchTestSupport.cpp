@@ -59,11 +59,23 @@ std::map<std::string, std::string> folderFiles(const fs::path& folder) {
   return files;
 }
 
+std::map<std::string, std::string> treeFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().lexically_relative(folder).string()] = flk::test::readFile(entry.path());
+    }
+  }
+  return files;
+}
+
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
-                               const fs::path& programFolder) {
-  const std::string program = (programFolder / "flk").string();
-  std::vector<std::string> texts{program};
+                               const fs::path& programFolder,
+                               const std::vector<std::string>& launcher) {
+  std::vector<std::string> texts(launcher);
+  texts.push_back((programFolder / "flk").string());
   texts.insert(texts.end(), arguments.begin(), arguments.end());
+  const std::string program = texts.front();
   std::vector<char*> argv;
   for (auto& text : texts) {
     argv.push_back(text.data());
@@ -75,10 +87,11 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
   }
   pid_ = ::fork();
   if (pid_ == 0) {
+    ::setpgid(0, 0);
     ::dup2(ends[1], STDOUT_FILENO);
     ::close(ends[0]);
     ::close(ends[1]);
-    ::execv(program.c_str(), argv.data());
+    ::execvp(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(ends[1]);
@@ -119,6 +132,10 @@ std::optional<std::string> RunningProgram::readLine(std::chrono::milliseconds ti
 
 void RunningProgram::signal(int number) const {
   ::kill(pid_, number);
+}
+
+void RunningProgram::signalGroup(int number) const {
+  ::kill(-pid_, number);
 }
 
 int RunningProgram::finish() {

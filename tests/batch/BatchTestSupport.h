@@ -50,12 +50,17 @@ class WiredSession {
 
 // File name to content of every file in the folder.
 std::map<std::string, std::string> folderFiles(const std::filesystem::path& folder);
+// Path relative to the folder to content of every file in the folder and its subfolders.
+std::map<std::string, std::string> treeFiles(const std::filesystem::path& folder);
 
-// The program started with the arguments, its standard output read line by line.
+// The program started with the arguments in a process group of its own, its standard output read
+// line by line. A launcher, when given, starts it: the launcher's words come first, then the
+// program and its arguments.
 class RunningProgram {
  public:
   explicit RunningProgram(const std::vector<std::string>& arguments,
-                          const std::filesystem::path& programFolder = kProgramFolder);
+                          const std::filesystem::path& programFolder = kProgramFolder,
+                          const std::vector<std::string>& launcher = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -63,6 +68,9 @@ class RunningProgram {
   // The next line, or nothing when none came within the timeout or the output ended.
   std::optional<std::string> readLine(std::chrono::milliseconds timeout);
   void signal(int number) const;
+  // The signal to the program and every process it started, as a terminal's hangup reaches them.
+  void signalGroup(int number) const;
+  pid_t pid() const { return pid_; }
   // Reads the rest of the output and returns the exit code (-1 when killed by a signal).
   int finish();
   const std::vector<std::string>& lines() const { return lines_; }

@@ -3,6 +3,9 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "BatchTestSupport.h"
@@ -43,9 +46,9 @@ void fillInbox(const fs::path& inbox) {
   writeArchive(inbox / "sub", sampleOptions(4));
   writeArchive(inbox / "sub" / "deeper", sampleOptions(5, {"extra-file"}));
   writeArchive(inbox, sampleOptions(6, {"duplicate-nzap"}));
-  auto kept = sampleOptions(7);
-  kept.kind = "C";  // not an "HM" archive
-  writeArchive(inbox, kept);
+  auto oncology = sampleOptions(7);
+  oncology.kind = "C";  // not an "HM" archive: the window's folder rule leaves it out
+  writeArchive(inbox, oncology);
 }
 
 TEST(ConsoleBatch, GivesTheSameFilesAndStatesAsTheWindowsBatch) {
@@ -67,8 +70,8 @@ TEST(ConsoleBatch, GivesTheSameFilesAndStatesAsTheWindowsBatch) {
   }
 
   const flk::test::TempFolder consoleProtocols;
-  RunningProgram program(
-      {"--batch", inbox.path().string(), consoleProtocols.path().string(), "--jobs", "3"});
+  RunningProgram program({"--batch", inbox.path().string(), consoleProtocols.path().string(),
+                          "--jobs", "3", "--kinds", "H"});
   EXPECT_EQ(program.finish(), 1);
   auto consoleLines = test::archiveLines(program.lines());
   ASSERT_EQ(consoleLines.size(), 6u);
@@ -82,18 +85,25 @@ TEST(ConsoleBatch, GivesTheSameFilesAndStatesAsTheWindowsBatch) {
   }
   EXPECT_EQ(program.lines().back(), "Проверено архивов: 6, успешно: 2, с ошибками: 4");
 
+  // The window's batch writes every protocol into its folder; the console batch into the
+  // subfolder that matches the archive's.
   const auto engineFiles = test::folderFiles(engineProtocols.path());
-  const auto consoleFiles = test::folderFiles(consoleProtocols.path());
+  std::map<std::string, std::string> consoleFiles;
+  for (const auto& [path, content] : test::treeFiles(consoleProtocols.path())) {
+    consoleFiles[fs::path(path).filename().string()] = path;
+  }
   ASSERT_EQ(engineFiles.size(), 6u);
   ASSERT_EQ(consoleFiles.size(), engineFiles.size());
   for (const auto& [name, content] : engineFiles) {
     ASSERT_TRUE(consoleFiles.contains(name)) << name;
+    const fs::path consoleFile = consoleProtocols / consoleFiles.at(name);
     if (name.ends_with(".pdf")) {
-      EXPECT_EQ(pdfText(consoleProtocols / name), pdfText(engineProtocols / name)) << name;
+      EXPECT_EQ(pdfText(consoleFile), pdfText(engineProtocols / name)) << name;
     } else {
-      EXPECT_EQ(consoleFiles.at(name), content) << name;
+      EXPECT_EQ(flk::test::readFile(consoleFile), content) << name;
     }
   }
+  EXPECT_EQ(consoleFiles.at("HM090001T09_250305.xls"), "sub/deeper/HM090001T09_250305.xls");
 }
 
 TEST(ConsoleBatch, ExitCodes) {
@@ -175,13 +185,192 @@ TEST(ConsoleBatch, WatchChecksAnArchiveCopiedInOnceItIsCompleteAndEndsOnTerm) {
   ASSERT_TRUE(secondLine);
   EXPECT_EQ(secondLine->substr(0, secondLine->find('\t')), arriving.string());
   EXPECT_NE(secondLine->find("Проверка завершилась с ошибками"), std::string::npos);
-  EXPECT_TRUE(fs::exists(protocols / "HM090001T09_250302.xls"));
+  EXPECT_TRUE(fs::exists(protocols / "sub" / "HM090001T09_250302.xls"));
 
   // Further looks find nothing new; the end request ends the watch.
   EXPECT_FALSE(program.readLine(2500ms));
   program.signal(SIGTERM);
   EXPECT_EQ(program.finish(), 1);
   EXPECT_EQ(test::archiveLines(program.lines()).size(), 2u);
+  EXPECT_EQ(program.lines().back(), "Проверено архивов: 2, успешно: 1, с ошибками: 1");
+}
+
+// The protocol files of one archive in the result folder: ".pdf", ".xls" or both, by their
+// extension.
+std::set<std::string> resultKinds(const fs::path& folder, const std::string& archiveName) {
+  std::set<std::string> kinds;
+  for (const char* kind : {".pdf", ".xls"}) {
+    if (fs::exists(folder / (archiveName + kind))) {
+      kinds.insert(kind);
+    }
+  }
+  return kinds;
+}
+
+TEST(ConsoleBatch, EveryKindFromBothSendersGetsOneResultAndKindsNarrowIt) {
+  const flk::test::TempFolder inbox;
+  std::vector<std::string> archiveNames;
+  int packet = 0;
+  for (const char* kind : {"H", "T", "C", "DP", "DO", "DV"}) {
+    for (const auto& [type, sender] : {std::pair{'M', "090001"}, std::pair{'S', "009001"}}) {
+      auto options = sampleOptions(++packet);
+      options.kind = kind;
+      options.senderType = type;
+      options.sender = sender;
+      const fs::path archive = writeArchive(inbox.path(), options);
+      archiveNames.push_back(archive.stem().string());
+    }
+  }
+  // The extension in any letter case; names that fail the archive-name check are left out.
+  fs::rename(inbox / (archiveNames[2] + ".OMS"), inbox / (archiveNames[2] + ".oms"));
+  for (const char* other : {"hm090001T09_250399.OMS", "HM090001T09_250399.OMS.bak",
+                            "FM090001T09_250301.OMS", "notes.OMS", "HM090001T09_250398.zip"}) {
+    flk::test::writeFile(inbox / other, "x");
+  }
+
+  const flk::test::TempFolder protocols;
+  RunningProgram every({"--batch", inbox.path().string(), protocols.path().string()});
+  every.finish();
+  EXPECT_EQ(test::archiveLines(every.lines()).size(), archiveNames.size());
+  EXPECT_EQ(test::treeFiles(protocols.path()).size(), archiveNames.size());
+  for (const auto& name : archiveNames) {
+    EXPECT_EQ(resultKinds(protocols.path(), name).size(), 1u) << name;
+  }
+
+  const flk::test::TempFolder narrowed;
+  RunningProgram some(
+      {"--batch", inbox.path().string(), narrowed.path().string(), "--kinds", "C,DV"});
+  some.finish();
+  std::set<std::string> checked;
+  for (const auto& [path, line] : test::archiveLines(some.lines())) {
+    checked.insert(fs::path(path).stem().string());
+  }
+  EXPECT_EQ(checked, (std::set<std::string>{archiveNames[4], archiveNames[5], archiveNames[10],
+                                            archiveNames[11]}));
+}
+
+TEST(ConsoleBatch, ANewResultRemovesTheOtherKindOfAnEarlierOne) {
+  const flk::test::TempFolder inbox;
+  const flk::test::TempFolder protocols;
+  const auto check = [&](std::set<std::string> faults) {
+    fs::remove_all(inbox.path());
+    writeArchive(inbox.path(), sampleOptions(1, std::move(faults)));
+    RunningProgram program({"--batch", inbox.path().string(), protocols.path().string()});
+    program.finish();
+    return resultKinds(protocols.path(), "HM090001T09_250301");
+  };
+  using Kinds = std::set<std::string>;
+  EXPECT_EQ(check({}), Kinds{".pdf"});
+  EXPECT_EQ(check({"wrong-sum"}), Kinds{".xls"});
+  EXPECT_EQ(check({}), Kinds{".pdf"});
+}
+
+TEST(ConsoleBatch, ArchivesOfOneNameInDifferentSubfoldersKeepTheirOwnResults) {
+  const flk::test::TempFolder inbox;
+  const flk::test::TempFolder protocols;
+  writeArchive(inbox / "monday", sampleOptions(1));
+  writeArchive(inbox / "tuesday", sampleOptions(1, {"wrong-sum"}));
+  writeArchive(inbox / "tuesday" / "late", sampleOptions(1, {"unknown-code"}));
+  RunningProgram program({"--batch", inbox.path().string(), protocols.path().string()});
+  EXPECT_EQ(program.finish(), 1);
+  EXPECT_EQ(test::archiveLines(program.lines()).size(), 3u);
+  EXPECT_EQ(resultKinds(protocols / "monday", "HM090001T09_250301"), std::set<std::string>{".pdf"});
+  EXPECT_EQ(resultKinds(protocols / "tuesday", "HM090001T09_250301"),
+            std::set<std::string>{".xls"});
+  EXPECT_EQ(resultKinds(protocols / "tuesday" / "late", "HM090001T09_250301"),
+            std::set<std::string>{".xls"});
+  EXPECT_NE(test::treeFiles(protocols.path()).at("tuesday/HM090001T09_250301.xls"),
+            test::treeFiles(protocols.path()).at("tuesday/late/HM090001T09_250301.xls"));
+}
+
+// Runs the batch in a mount namespace of its own in which the result folder R is what the script
+// makes of it; nothing when the machine allows no such namespace. Once the batch has ended, the
+// output's last lines name what the folder holds ("left: ...") and the earlier result
+// ("earlier: ...").
+std::optional<RunningProgram> batchInOwnMounts(const fs::path& inbox, const fs::path& protocols,
+                                               const std::string& script) {
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
+    return std::nullopt;
+  }
+  const std::string report =
+      "echo \"left: $(ls -A \"$R\" | tr '\\n' ' ')\"; "
+      "echo \"earlier: $(cat \"$R/HM090001T09_250302.xls\")\"";
+  const std::vector<std::string> launcher = {"unshare", "-rm", "sh", "-c",
+                                             "set -e; R='" + protocols.string() + "'; " + script +
+                                                 "; set +e; \"$0\" \"$@\"; code=$?; " + report +
+                                                 "; exit $code"};
+  return std::make_optional<RunningProgram>(
+      std::vector<std::string>{"--batch", inbox.string(), protocols.string()}, test::kProgramFolder,
+      launcher);
+}
+
+TEST(ConsoleBatch, AResultThatCannotBeWrittenFailsItsArchiveAndKeepsTheEarlierResult) {
+  struct Case {
+    const char* title;
+    std::string script;  // makes the folder R unwritable, after an earlier result was put there
+    std::string left;    // what the folder holds afterwards
+  };
+  const std::string earlier = "printf earlier > \"$R/HM090001T09_250302.xls\"";
+  const Case cases[] = {
+      {"read-only folder",
+       "mount --bind \"$R\" \"$R\"; " + earlier + "; mount -o remount,bind,ro \"$R\"",
+       "left: HM090001T09_250302.xls "},
+      {"full file system",
+       "mount -t tmpfs -o size=64k flk-full \"$R\"; " + earlier +
+           "; head -c 1M /dev/zero > \"$R/fill\" 2>/dev/null || true",
+       "left: HM090001T09_250302.xls fill "},
+  };
+  for (const auto& c : cases) {
+    const flk::test::TempFolder inbox;
+    const flk::test::TempFolder protocols;
+    writeArchive(inbox.path(), sampleOptions(1));
+    writeArchive(inbox.path(), sampleOptions(2, {"wrong-sum"}));
+    auto program = batchInOwnMounts(inbox.path(), protocols.path(), c.script);
+    if (!program) {
+      GTEST_SKIP() << "no mount namespace on this machine";
+    }
+    EXPECT_EQ(program->finish(), 1) << c.title;
+    const auto lines = test::archiveLines(program->lines());
+    ASSERT_EQ(lines.size(), 2u) << c.title;
+    for (const auto& [path, line] : lines) {
+      EXPECT_EQ(line.state, "Проверка завершилась с ошибками") << c.title << " " << path;
+    }
+    const auto& printed = program->lines();
+    ASSERT_GE(printed.size(), 3u) << c.title;
+    EXPECT_EQ(printed[printed.size() - 3], "Проверено архивов: 2, успешно: 0, с ошибками: 2")
+        << c.title;
+    EXPECT_EQ(printed[printed.size() - 2], c.left) << c.title;
+    EXPECT_EQ(printed.back(), "earlier: earlier") << c.title;
+  }
+}
+
+TEST(ConsoleBatch, WatchWaitsForAHalfCopiedArchiveAndChecksAReplacedOneAgain) {
+  const flk::test::TempFolder inbox;
+  const flk::test::TempFolder outbox;
+  const flk::test::TempFolder protocols;
+  const std::string clean = flk::test::readFile(writeArchive(outbox / "clean", sampleOptions(1)));
+  const std::string faulty =
+      flk::test::readFile(writeArchive(outbox / "faulty", sampleOptions(1, {"wrong-sum"})));
+  const fs::path archive = inbox / "HM090001T09_250301.OMS";
+
+  RunningProgram program({"--batch", inbox.path().string(), protocols.path().string(), "--watch"});
+  // A copy that stalls halfway stays unchanged for several looks: it waits, unchecked.
+  flk::test::writeFile(archive, clean.substr(0, clean.size() / 2));
+  EXPECT_FALSE(program.readLine(4s));
+  flk::test::writeFile(archive, clean);
+  const auto first = program.readLine(60s);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, archive.string() + "\tПроверка успешно пройдена\t0");
+
+  // The sender replaces the archive after its check: it is checked again.
+  flk::test::writeFile(archive, faulty);
+  const auto second = program.readLine(60s);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->starts_with(archive.string() + "\tПроверка завершилась с ошибками\t"))
+      << *second;
+  EXPECT_EQ(resultKinds(protocols.path(), "HM090001T09_250301"), std::set<std::string>{".xls"});
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.finish(), 1);
   EXPECT_EQ(program.lines().back(), "Проверено архивов: 2, успешно: 1, с ошибками: 1");
 }
 

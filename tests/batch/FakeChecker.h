@@ -14,9 +14,11 @@ namespace flk::batch::test {
 // checked. A check stops early, as interrupted, once a stop is requested.
 class FakeChecker : public ArchiveChecker {
  public:
-  CheckOutcome check(const std::filesystem::path& archive, const std::filesystem::path&,
+  CheckOutcome check(const std::filesystem::path& archive,
+                     const std::filesystem::path& protocolFolder,
                      const std::atomic<bool>& stopRequested) override {
     checked.push_back(archive);
+    protocolFolders.push_back(protocolFolder);
     if (duringCheck) {
       duringCheck(archive);
     }
@@ -32,6 +34,7 @@ class FakeChecker : public ArchiveChecker {
   std::map<std::filesystem::path, CheckOutcome> outcomes;
   std::function<void(const std::filesystem::path&)> duringCheck;
   std::vector<std::filesystem::path> checked;
+  std::vector<std::filesystem::path> protocolFolders;
   std::atomic<bool> cancelled{false};
 };
 

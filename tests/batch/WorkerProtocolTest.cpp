@@ -23,13 +23,15 @@ TEST(WorkerReply, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   }
 }
 
-TEST(WorkerReply, AWorkerSaysReadyThenAnswersEveryArchiveInTurn) {
+TEST(WorkerReply, AWorkerSaysReadyThenAnswersEveryArchiveInTurnIntoItsOwnSubfolder) {
+  const flk::test::TempFolder protocols;
   test::FakeChecker checker;
-  checker.outcomes["b.OMS"] = {4, false};
-  std::istringstream archives(std::string("a.OMS\0b.OMS\0c d.OMS\0", 20));
+  checker.outcomes["/in/b.OMS"] = {4, false};
+  const std::string sent("/in/a.OMS\0/in/b.OMS\0/in/x/y/c d.OMS\0", 36);
+  std::istringstream archives(sent);
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
-  EXPECT_TRUE(serveChecks(checker, "/protocols", archives, pipeEnds[1]));
+  EXPECT_TRUE(serveChecks(checker, {"/in", protocols.path()}, archives, pipeEnds[1]));
   ::close(pipeEnds[1]);
   std::string answers;
   char buffer[256];
@@ -38,7 +40,11 @@ TEST(WorkerReply, AWorkerSaysReadyThenAnswersEveryArchiveInTurn) {
   }
   ::close(pipeEnds[0]);
   EXPECT_EQ(answers, "ready\n0 0\n4 0\n0 0\n");
-  EXPECT_EQ(checker.checked, (std::vector<std::filesystem::path>{"a.OMS", "b.OMS", "c d.OMS"}));
+  EXPECT_EQ(checker.checked,
+            (std::vector<std::filesystem::path>{"/in/a.OMS", "/in/b.OMS", "/in/x/y/c d.OMS"}));
+  EXPECT_EQ(checker.protocolFolders, (std::vector<std::filesystem::path>{
+                                         protocols.path(), protocols.path(), protocols / "x/y"}));
+  EXPECT_TRUE(std::filesystem::is_directory(protocols / "x/y"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
+#include "protocol/ProtocolDocument.h"
 #include "reading/ReadingRoads.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
@@ -477,6 +478,67 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
+
+// Where a row points: its element, record, case and service columns, and its message's beginning.
+struct PositionCase {
+  std::string fault;
+  std::vector<std::string> rows;  // element|record|case|service|message beginning
+};
+
+class RowPositionTest : public GeneratedArchiveTest,
+                        public testing::WithParamInterface<PositionCase> {};
+
+// Rows of the header, the account and its totals, of the file name and of the archive belong to
+// no record: their record, case and service columns are empty, also after the staff and person
+// files' records were read, so that a protocol read back by record marks no record for them.
+// Rows inside a record keep their numbers.
+TEST_P(RowPositionTest, AccountRowsPointAtNoRecord) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.records = 10;
+  options.faults = {GetParam().fault};
+  check(options);
+  std::vector<std::string> rows;
+  for (const base::JournalRow& row : session_.journal().rows()) {
+    const std::size_t words = std::min<std::size_t>(row.colCOMMENT.find(' '), 40);
+    rows.push_back(row.colELNAME + "|" + row.colVALUE + "|" + row.colIDCASE + "|" + row.colNUMUSL +
+                   "|" + row.colCOMMENT.substr(0, words));
+  }
+  EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TFlkZorn200, RowPositionTest,
+    testing::Values(PositionCase{"wrong-version", {"VERSION||||Для"}},
+                    PositionCase{"wrong-sum", {"SCHET||||Сумма"}},
+                    PositionCase{"wrong-filename", {"||||Недопустимое"}},
+                    PositionCase{"duplicate-nzap",
+                                 {"N_ZAP|1|0||Дублирование", "SD_Z||||Фактическое"}},
+                    PositionCase{"duplicate-idcase", {"IDCASE|2|1||Дублирование"}}),
+    [](const testing::TestParamInfo<PositionCase>& tested) {
+      std::string name = tested.param.fault;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+// The protocol a sender's system reads back by record: the version row of the header names no
+// record, no case and no service.
+TEST_F(GeneratedArchiveTest, ProtocolRowOfTheHeaderNamesNoRecord) {
+  ASSERT_TRUE(session_.FormCreate());
+  gen::RegistryOptions options;
+  options.records = 10;
+  options.faults = {"wrong-version"};
+  check(options);
+  const auto protocol = protocol::buildProtocolDocument(session_.journal(), "HM090001T09_250301");
+  const std::vector<xml::Node> violations = xml::containers(xml::rootElement(*protocol));
+  ASSERT_EQ(violations.size(), 3U);  // FNAME, FNAME_I and the one row
+  const xml::Node row = violations[2];
+  EXPECT_EQ(xml::readString(row, "IM_POL"), "VERSION");
+  for (const char* position : {"N_ZAP", "IDCASE", "NUMUSL"}) {
+    EXPECT_TRUE(xml::nodeByName(row, position)) << position;
+    EXPECT_EQ(xml::readString(row, position, "absent"), "") << position;
+  }
+}
 
 }  // namespace
 }  // namespace flk::zorn200

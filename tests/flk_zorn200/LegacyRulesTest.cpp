@@ -30,11 +30,11 @@ std::string legacyRegistry() {
 </SLUCH></ZAP></ZL_LIST>)";
 }
 
-class LegacyRulesTest;
+class LegacyRegistry;
 
 struct LegacyCase {
   const char* name;
-  std::function<void(LegacyRulesTest&)> fault;
+  std::function<void(LegacyRegistry&)> fault;
   std::vector<std::string> rows;  // texts, all with code 904 and no check identifier
   std::string element;            // where the first row is reported
 };
@@ -43,9 +43,12 @@ void PrintTo(const LegacyCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class LegacyRulesTest : public CheckFixture, public testing::WithParamInterface<LegacyCase> {
+// The registry above with its books, and the means to plant a fault in it.
+class LegacyRegistry : public CheckFixture {
  public:
-  LegacyRulesTest() {
+  LegacyRegistry() { useAllBooks(); }
+  void useAllBooks() {
+    books_ = makeBooks();
     addFormatBooks(*books_);
     addRegionalBooks(*books_);
   }
@@ -89,7 +92,7 @@ class LegacyRulesTest : public CheckFixture, public testing::WithParamInterface<
     ASSERT_TRUE(parent) << path;
     xml::writeString(parent, path.substr(slash + 1), text);
   }
-  std::vector<Row> rowsAfter(const std::function<void(LegacyRulesTest&)>& fault,
+  std::vector<Row> rowsAfter(const std::function<void(LegacyRegistry&)>& fault,
                              const std::string& fileName = kFile) {
     journal_.rows.clear();
     load(legacyRegistry());
@@ -101,6 +104,8 @@ class LegacyRulesTest : public CheckFixture, public testing::WithParamInterface<
   }
 };
 
+class LegacyRulesTest : public LegacyRegistry, public testing::WithParamInterface<LegacyCase> {};
+
 std::vector<std::string> rowTexts(const std::vector<Row>& rows) {
   std::vector<std::string> result;
   for (const Row& row : rows) {
@@ -109,8 +114,8 @@ std::vector<std::string> rowTexts(const std::vector<Row>& rows) {
   return result;
 }
 
-std::function<void(LegacyRulesTest&)> setting(const std::string& path, const std::string& text) {
-  return [path, text](LegacyRulesTest& t) { t.set(path, text); };
+std::function<void(LegacyRegistry&)> setting(const std::string& path, const std::string& text) {
+  return [path, text](LegacyRegistry& t) { t.set(path, text); };
 }
 
 std::vector<LegacyCase> legacyCases() {
@@ -122,7 +127,7 @@ std::vector<LegacyCase> legacyCases() {
         "Пол пациента не соответствует профилю МП 100 (PERS->W, SLUCH->PROFIL)"},
        "ID_PAC"},
       {"InsurerOtherThanPayer",
-       [](LegacyRulesTest& t) { t.set("SCHET/PLAT", "12345"); },
+       [](LegacyRegistry& t) { t.set("SCHET/PLAT", "12345"); },
        {"Код СМО у пациента 09001 не совпадает с кодом плательщика 12345 (см. "
         "SCHET->PLAT,PACIENT->SMO)"},
        "SMO"},
@@ -151,11 +156,11 @@ std::vector<LegacyCase> legacyCases() {
        "NOVOR"},
       {"CouponAfterTheCase",
        setting("ZAP/SLUCH/TAL_D", "2018-04-11"),
-       {"Дата выдачи талона ВМП(TAL_D):2018-04-11 не может быть позднее даты оказания "
-        "ВМП(DATE_2):2018-04-10"},
+       {"Дата выдачи талона ВМП(TAL_D):11.04.2018 не может быть позднее даты оказания "
+        "ВМП(DATE_2):10.04.2018"},
        "TAL_D"},
       {"AdultSignWithChildrenProfile",
-       [](LegacyRulesTest& t) {
+       [](LegacyRegistry& t) {
          t.set("ZAP/SLUCH/PROFIL", "55");
          t.set("ZAP/SLUCH/USL/PROFIL", "55");
          t.useBook(makeBook("T003", {"55,09.00.1.001"}));
@@ -172,7 +177,7 @@ std::vector<LegacyCase> legacyCases() {
        {"Вид МП 31 не соответствует условиям оказания МП 1 (SLUCH->VIDPOM, SLUCH->USL_OK)"},
        "VIDPOM"},
       {"MethodOfOtherDiagnosis",
-       [](LegacyRulesTest& t) {
+       [](LegacyRegistry& t) {
          t.set("ZAP/SLUCH/DS1", "M16.1");
          t.useBook(makeBook("T005", {"100,M16.1"}));
          t.useBook(makeBook("T013", {"st100,M16.1"}));
@@ -180,7 +185,7 @@ std::vector<LegacyCase> legacyCases() {
        {"Метод ВМП 451 не соответствует основному диагнозу M16.1 (SLUCH->METOD_HMP, SLUCH->DS1)"},
        "METOD_HMP"},
       {"MethodOfOtherKind",
-       [](LegacyRulesTest& t) {
+       [](LegacyRegistry& t) {
          t.set("ZAP/SLUCH/VID_HMP", "09.00.2.001");
          t.useBook(makeBook("T003", {"100,09.00.2.001"}));
        },
@@ -188,11 +193,11 @@ std::vector<LegacyCase> legacyCases() {
         "SLUCH->VID_HMP)"},
        "METOD_HMP"},
       {"HighTechKindOfOtherProfile",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T003", {"84,09.00.1.001"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T003", {"84,09.00.1.001"})); },
        {"Вид ВМП 09.00.1.001 не соответствует профилю МП 100 (SLUCH->VID_HMP, SLUCH->PROFIL)"},
        "VID_HMP"},
       {"StayWithoutCommission",
-       [](LegacyRulesTest& t) { t.drop("ZAP/SLUCH/VK"); },
+       [](LegacyRegistry& t) { t.drop("ZAP/SLUCH/VK"); },
        {"Для способа оплаты 33 решение ВК указывается в обязательном порядке (SLUCH->IDSP, "
         "SLUCH->VK)"},
        "IDSP"},
@@ -201,28 +206,28 @@ std::vector<LegacyCase> legacyCases() {
        {"МЭС st100 не соответствует ДКК D2 (SLUCH->CODE_MES1, SLUCH->CODE_DKK)"},
        "CODE_MES1"},
       {"MesWithoutServices",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T010", {"A18.05.011,st100"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T010", {"A18.05.011,st100"})); },
        {"Для МЭС st100 не найдено соответствующих услуг в случае (SLUCH->CODE_MES1, "
         "USL->CODE_USL)"},
        "CODE_MES1"},
       {"MesOfOtherDiagnosis",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T013", {"st100,M16.1"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T013", {"st100,M16.1"})); },
        {"Диагноз M17.1 не соответствует МЭС st100 (SLUCH->CODE_MES1, SLUCH->DS1)"},
        "CODE_MES1"},
       {"DiagnosisOfOtherProfile",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T005", {"100,M16.1"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T005", {"100,M16.1"})); },
        {"Основной диагноз случая не соответствует профилю МП 100 (SLUCH->DS1, SLUCH->PROFIL)"},
        "DS1"},
       {"ProfileOfOtherSex",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T006", {"100,2"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T006", {"100,2"})); },
        {"Пол пациента не соответствует профилю МП 100 (PERS->W, SLUCH->PROFIL)"},
        "PROFIL"},
       {"ProfileOutsideTheScheme",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T014", {"84"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T014", {"84"})); },
        {"Профиль 100 не входит в ОМС (SLUCH->PROFIL)", "Профиль 100 не входит в ОМС (USL->PROFIL)"},
        "PROFIL"},
       {"ProfileOfOtherSpeciality",
-       [](LegacyRulesTest& t) { t.useBook(makeBook("T015", {"100,76"})); },
+       [](LegacyRegistry& t) { t.useBook(makeBook("T015", {"100,76"})); },
        {"Профиль 100 не соответствует специальности 100 (SLUCH->PROFIL,SLUCH->PRVS)"},
        "PROFIL"},
       {"TariffOfOtherMes",
@@ -234,7 +239,7 @@ std::vector<LegacyCase> legacyCases() {
        {"Некорректно указан тариф в услуге для способа оплаты 4 (USL->TARIF, SLUCH->IDSP)"},
        "USL"},
       {"DialysisServiceOfAnotherOrganisation",
-       [](LegacyRulesTest& t) {
+       [](LegacyRegistry& t) {
          t.set("ZAP/SLUCH/IDSP", "4");
          t.set("ZAP/SLUCH/USL/CODE_USL", "A18.05.011");
          t.set("ZAP/SLUCH/USL/TARIF", "100.00");
@@ -243,7 +248,7 @@ std::vector<LegacyCase> legacyCases() {
        {"Указанная услуга A18.05.011 не допустима для МО 090001 (USL->CODE_USL, SCHET->CODE_MO)"},
        "IDSP"},
       {"VisitsAboveTheDaysOfTheCase",
-       [](LegacyRulesTest& t) {
+       [](LegacyRegistry& t) {
          t.set("ZAP/SLUCH/IDSP", "29");
          t.set("ZAP/SLUCH/ED_COL", "10");
        },
@@ -252,11 +257,11 @@ std::vector<LegacyCase> legacyCases() {
        "ED_COL"},
       {"StayUnitsAgainstStays",
        setting("ZAP/SLUCH/ED_COL", "1"),
-       {"Количество единиц оплаты медпомощи 1 не соответствует количеству случаев 0. Способ "
+       {"Количество единиц оплаты медпомощи 1,00 не соответствует количеству случаев 0. Способ "
         "оплаты 33"},
        "ED_COL"},
       {"ZeroDurationOfDayCare",
-       [](LegacyRulesTest& t) {
+       [](LegacyRegistry& t) {
          t.set("ZAP/SLUCH/IDSP", "43");
          t.set("ZAP/SLUCH/ED_COL", "0");
        },
@@ -289,6 +294,129 @@ TEST_P(LegacyRulesTest, FaultGivesItsRows) {
 INSTANTIATE_TEST_SUITE_P(Legacy, LegacyRulesTest, testing::ValuesIn(legacyCases()),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A rule's row on a registry and a neighbour that differs from it only where the rule looks and
+// passes. The rows are compared whole: text, code and the element each is reported on.
+struct NeighbourCase {
+  const char* name;
+  std::function<void(LegacyRegistry&)> faulty;
+  std::vector<std::pair<std::string, std::string>> rows;  // text, element
+  std::function<void(LegacyRegistry&)> neighbour;
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<std::pair<std::string, std::string>> textsAndElements(const std::vector<Row>& rows) {
+  std::vector<std::pair<std::string, std::string>> result;
+  for (const Row& row : rows) {
+    result.emplace_back(std::to_string(row.code) + " " + row.codest + row.text, row.element);
+  }
+  return result;
+}
+
+// A stay in day care of a dialysis centre, paid by the session: everything the dialysis rules ask
+// of it holds but its services.
+void dialysisDayCare(LegacyRegistry& t) {
+  t.set("SCHET/CODE_MO", "070805");
+  t.set("ZAP/SLUCH/IDSP", "4");
+  t.set("ZAP/SLUCH/USL_OK", "2");
+  t.set("ZAP/SLUCH/VIDPOM", "13");
+  t.set("ZAP/SLUCH/RSLT", "201");
+  t.set("ZAP/SLUCH/ISHOD", "201");
+  t.set("ZAP/SLUCH/USL/TARIF", "100.00");
+  t.useBook(makeBook("T017", {"2,13"}));
+  t.useBook(makeBook("V012", {"201"}));
+  t.useBook(makeBook("T010", {"A16.04.021.010,st100", "A18.05.011,st100"}));
+}
+
+// Outpatient dialysis at a peritoneal dialysis centre, without a tariff standard.
+void peritonealDialysis(LegacyRegistry& t) {
+  dialysisDayCare(t);
+  t.set("SCHET/CODE_MO", "070560");
+  t.set("ZAP/SLUCH/USL_OK", "3");
+  t.set("ZAP/SLUCH/RSLT", "301");
+  t.set("ZAP/SLUCH/ISHOD", "301");
+  t.drop("ZAP/SLUCH/CODE_MES1");
+  t.useBook(makeBook("F003", {"090001", "070560"}));
+  t.useBook(makeBook("T017", {"3,13"}));
+  t.useBook(makeBook("V009", {"301"}));
+  t.useBook(makeBook("V012", {"301"}));
+}
+
+// An outpatient visit billed with a tariff standard (MES), which belongs to stays.
+void outpatientVisit(LegacyRegistry& t) {
+  t.set("ZAP/SLUCH/USL_OK", "3");
+  t.set("ZAP/SLUCH/VIDPOM", "13");
+  t.set("ZAP/SLUCH/RSLT", "301");
+  t.set("ZAP/SLUCH/ISHOD", "301");
+  t.useBook(makeBook("T017", {"3,13"}));
+  t.useBook(makeBook("V009", {"301"}));
+}
+
+std::vector<NeighbourCase> neighbourCases() {
+  return {
+      {"DialysisCentreWithoutADialysisService",
+       dialysisDayCare,
+       {{"904 Способ оплаты 4 требует указания услуг относящихся к гемодиализу (SLUCH->IDSP, "
+         "USL->CODE_USL)",
+         "IDSP"}},
+       [](LegacyRegistry& t) {
+         dialysisDayCare(t);
+         t.set("ZAP/SLUCH/USL/CODE_USL", "A18.05.011");
+       }},
+      {"PeritonealDialysisCentreWithoutADialysisService",
+       peritonealDialysis,
+       {{"904 Способ оплаты 4 требует указания услуг относящихся к гемодиализу (SLUCH->IDSP, "
+         "USL->CODE_USL)",
+         "IDSP"}},
+       [](LegacyRegistry& t) {
+         peritonealDialysis(t);
+         t.set("ZAP/SLUCH/USL/CODE_USL", "A18.30.001");
+         t.useBook(makeBook("V001", {"A16.04.021.010", "A18.30.001"}));
+       }},
+      {"MesOfAnOutpatientVisit",
+       outpatientVisit,
+       {{"904 МЭС допускается только при условиях оказания 1 и 2 (SLUCH->CODE_MES1, "
+         "SLUCH->USL_OK)",
+         "CODE_MES1"}},
+       [](LegacyRegistry& t) {
+         outpatientVisit(t);
+         t.drop("ZAP/SLUCH/CODE_MES1");
+       }},
+      {"MesWithEmptyConditions",
+       setting("ZAP/SLUCH/USL_OK", ""),
+       {{"903 Нарушение формата данных N(2)(Тег не заполнен)", "USL_OK"}},
+       {}},
+      {"EmptyCheckCodeIsAbsent",
+       [](LegacyRegistry& t) {
+         t.set("ZAP/SLUCH/CODE_DKK", "");
+         t.useBook(makeBook("T009", {"st100"}));
+       },
+       {{"904 МЭС st100 требует обязательного наличия ДКК(SLUCH->CODE_MES1, SLUCH->CODE_DKK)",
+         "CODE_MES1"},
+        {"903 Нарушение формата данных T(10)(Тег не заполнен)", "CODE_DKK"}},
+       [](LegacyRegistry& t) {
+         t.set("ZAP/SLUCH/CODE_DKK", "D1");
+         t.useBook(makeBook("T009", {"st100"}));
+       }},
+  };
+}
+
+class LegacyNeighbourTest : public LegacyRegistry,
+                            public testing::WithParamInterface<NeighbourCase> {};
+
+TEST_P(LegacyNeighbourTest, TheRuleGivesItsRowAndTheNeighbourNone) {
+  const NeighbourCase& c = GetParam();
+  EXPECT_EQ(textsAndElements(rowsAfter(c.faulty)), c.rows);
+  useAllBooks();
+  EXPECT_EQ(textsAndElements(rowsAfter(c.neighbour)),
+            (std::vector<std::pair<std::string, std::string>>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Legacy, LegacyNeighbourTest, testing::ValuesIn(neighbourCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(LegacyRulesTest, WithoutTheRegionalBooksTheirRulesStaySilent) {
   books_ = makeBooks();
   addFormatBooks(*books_);
@@ -297,7 +425,7 @@ TEST_F(LegacyRulesTest, WithoutTheRegionalBooksTheirRulesStaySilent) {
 
 TEST_F(LegacyRulesTest, TheKindOfCareRuleStartsIn2018) {
   const auto rows = rowsAfter(
-      [](LegacyRulesTest& t) {
+      [](LegacyRegistry& t) {
         t.set("SCHET/YEAR", "2017");
         t.set("SCHET/MONTH", "12");
         t.set("ZGLV/FILENAME", "TM090001T09_17121");
@@ -312,7 +440,7 @@ TEST_F(LegacyRulesTest, TheKindOfCareRuleStartsIn2018) {
 TEST_F(LegacyRulesTest, TheCurrentFormatTakesMay) {
   books_->setBook(makeBook("T006", {"100,2"}));
   const auto may = rowsAfter(
-      [](LegacyRulesTest& t) {
+      [](LegacyRegistry& t) {
         t.set("SCHET/MONTH", "5");
         t.set("ZGLV/FILENAME", "TM090001T09_18051");
       },

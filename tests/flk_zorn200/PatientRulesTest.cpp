@@ -115,6 +115,12 @@ std::vector<PatientCase> patientCases() {
       }
     };
   };
+  const auto emptyNumber = [](const std::string& kind) {
+    return [kind](PatientRulesTest& t) {
+      t.set("ZAP/PACIENT/VPOLIS", kind);
+      t.set("ZAP/PACIENT/NPOLIS", "");
+    };
+  };
   const auto novor = [](const std::string& sign) {
     return [sign](PatientRulesTest& t) { t.set("ZAP/PACIENT/NOVOR", sign); };
   };
@@ -189,15 +195,17 @@ std::vector<PatientCase> patientCases() {
        {adult(), policy("1", "")},
        {row(903, "004F.00.0230", "Не заполнен номер полиса (NPOLIS)", "VPOLIS")},
        {adult(), policy("1", "1234")}},
+      // An empty number is an absent one: the row of the missing number, not the mask's.
       {"TemporaryCertificateWithAnEmptyNumber",
-       {adult(),
-        [](PatientRulesTest& t) {
-          t.set("ZAP/PACIENT/VPOLIS", "2");
-          t.set("ZAP/PACIENT/NPOLIS", "");
-        }},
-       {row(904, "004F.00.0240", "Номер полиса не соответствует типу ВС", "NPOLIS"),
+       {adult(), emptyNumber("2")},
+       {row(903, "004F.00.0240", "Не заполнен номер полиса (NPOLIS)", "VPOLIS"),
         row(903, "", "Нарушение формата данных  T(20)(Тег не заполнен)", "NPOLIS")},
        {adult(), policy("2", "123456789")}},
+      {"OldPolicyWithAnEmptyNumber",
+       {adult(), emptyNumber("1")},
+       {row(903, "004F.00.0230", "Не заполнен номер полиса (NPOLIS)", "VPOLIS"),
+        row(903, "", "Нарушение формата данных  T(20)(Тег не заполнен)", "NPOLIS")},
+       {adult(), policy("1", "1234")}},
       {"SpecialCaseWithPatronymic",
        {adult(), [](PatientRulesTest& t) { t.set("ZAP/Z_SL/OS_SLUCH", "2"); }},
        {row(904, "003F.00.0480",

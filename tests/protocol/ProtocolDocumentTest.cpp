@@ -114,6 +114,33 @@ TEST(ProtocolDocument, CharactersXmlForbidsBecomeQuestionMarks) {
   }
 }
 
+// The code page lacks most of Unicode; such a character is written as a reference and reads back
+// as itself, never as "?".
+TEST(ProtocolDocument, CharactersWindows1251LacksAreKeptAsReferences) {
+  struct Case {
+    std::string text;
+    std::string written;  // as it stands in the bytes
+  };
+  const Case cases[] = {
+      {"Пациент \xF0\x9F\x98\x80", platform::utf8ToCp1251("Пациент ") + "&#x1F600;"},
+      {"\xE2\x84\x96 \xE2\x82\xAC", "\xB9 \x88"},  // № and € are in the code page
+      {"\xE4\xB8\xAD\xCE\xA9", "&#x4E2D;&#x3A9;"},
+  };
+  for (const auto& c : cases) {
+    base::ErrorJournal journal;
+    auto& row = journal.append();
+    row.colOSHIB = "904";
+    row.colCOMMENT = c.text;
+    const auto bytes = xml::documentBytes(*buildProtocolDocument(journal, "HM010001T09001_240101"));
+    EXPECT_NE(bytes.find("<COMMENT>" + c.written + "</COMMENT>"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find('?', bytes.find("<COMMENT>")), std::string::npos) << bytes;
+    const auto loaded = xml::loadDocumentFromText(bytes);
+    ASSERT_TRUE(loaded.document) << loaded.error;
+    const xml::Node violation = xml::nodeByName(xml::rootElement(*loaded.document), "PR");
+    EXPECT_EQ(xml::readString(violation, "COMMENT"), c.text);
+  }
+}
+
 TEST(ProtocolDocument, EmptyJournalGivesNamesOnly) {
   const auto document = buildProtocolDocument(base::ErrorJournal{}, "DPM010001T09001_240101");
   const xml::Node root = xml::rootElement(*document);

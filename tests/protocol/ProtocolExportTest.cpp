@@ -165,7 +165,7 @@ TEST_F(SaveCommandTest, EachFilterAppendsItsExtensionAlways) {
     EXPECT_TRUE(fs::exists(elsewhere / expected)) << expected;
   }
   EXPECT_EQ(flk::test::readFile(elsewhere / "j.txt.txt"),
-            "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
+            "1\t\t\t\t\t\t\t\t9008\tНедопустимое имя файла\n");
   EXPECT_EQ(session.state().protFlk, "");
 }
 

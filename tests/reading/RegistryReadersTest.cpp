@@ -28,7 +28,7 @@ TEST_F(RegistryReaders, ACleanAccountGivesNoRows) {
   EXPECT_EQ(reading->account().checkTotalSumm, 100 * platform::kCurrencyScale);
   EXPECT_EQ(session.state().codeMo, "090001");
   EXPECT_EQ(session.state().email, "mo@example.ru");
-  EXPECT_EQ(session.state().position.record, 0);
+  EXPECT_EQ(session.state().position.record, std::nullopt);
 }
 
 TEST_F(RegistryReaders, AccountStateOfThePreviousRunDoesNotCarryOver) {

@@ -85,7 +85,7 @@ TEST_F(CheckRun, BadNamePrintsTheConsoleLinesInOrder) {
   const auto& row = session.journal()[0];
   EXPECT_EQ(row.colOSHIB, "9008");
   EXPECT_EQ(row.colN, "1");
-  EXPECT_EQ(row.colVALUE, "0");
+  EXPECT_EQ(row.colVALUE, "");
   EXPECT_EQ(row.colFILENAME, "");
   EXPECT_EQ(session.lastError, "Недопустимое имя файла");
 }

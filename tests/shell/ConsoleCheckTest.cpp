@@ -168,7 +168,7 @@ TEST(ConsoleCheck, FindingsGoToATabSeparatedLogBesideTheArchive) {
   CheckSession session(host, program.path(), true);
   RunConsoleCheck(session, {(inbox / "bad_name.OMS").string(), "/cons"});
   EXPECT_EQ(test::readFile(inbox / "bad_name.log"),
-            "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\n");
+            "1\t\t\t\t\t\t\t\t9008\tНедопустимое имя файла\n");
   EXPECT_FALSE(std::filesystem::exists(session.tmpFolder()));
 }
 
@@ -183,7 +183,7 @@ TEST(ConsoleCheck, LogEndsWithTheCheckDescriptionWhenTheListsAreLoaded) {
   };
   RunConsoleCheck(session, {(inbox / "bad_name.OMS").string(), "/cons"});
   EXPECT_EQ(test::readFile(inbox / "bad_name.log"),
-            "1\t\t\t\t\t0\t0\t0\t9008\tНедопустимое имя файла\tИмя архива по шаблону\n");
+            "1\t\t\t\t\t\t\t\t9008\tНедопустимое имя файла\tИмя архива по шаблону\n");
 }
 
 TEST(ConsoleCheck, FailureInsideARunStillLeavesTheLogAndCleansUp) {

@@ -109,15 +109,38 @@ TEST_F(JournalPosition, UnreadableNumberEndsTheWalk) {
   }
 }
 
-TEST_F(JournalPosition, RowWithoutNodeKeepsTheLastRecordNumber) {
-  report("/ZL_LIST/ZAP[1]/PACIENT/NPOLIS");
-  session.SetCurrentNode({});
-  session.writeLog("Недопустимое имя файла", base::JournalCode::BadFileName);
-  const auto& row = session.journal().rows().back();
-  EXPECT_EQ(row.colFILENAME, "");
-  EXPECT_EQ(row.colBLNAME, "");
-  EXPECT_EQ(row.colVALUE, "7");
-  EXPECT_EQ(row.colN, "2");
+struct OutsideRecordCase {
+  const char* title;
+  const char* xpath;  // none: a row without a node
+  bool logicalControl;
+  std::optional<int> readingRecord;  // the record the reading is in
+  const char* record;
+  const char* idcase;
+  const char* service;
+};
+
+// Each row is written after a row of record 7, case 42, so stale numbers would show.
+TEST_F(JournalPosition, RowsOutsideEveryRecordCarryNoRecordCaseOrService) {
+  const FakeControl flk(false);
+  const OutsideRecordCase cases[] = {
+      {"logical control on the header", "/ZL_LIST/ZGLV/VERSION", true, 7, "", "", ""},
+      {"logical control without a node", nullptr, true, 7, "", "", ""},
+      {"logical control in a record", "/ZL_LIST/ZAP[1]/PACIENT/NPOLIS", true, std::nullopt, "7",
+       "42", ""},
+      {"reading after its records", "/ZL_LIST/ZGLV/VERSION", false, std::nullopt, "", "", ""},
+      {"file list row before any record", nullptr, false, std::nullopt, "", "", ""},
+      {"person of a person file", nullptr, false, 8, "8", "42", "3"},
+  };
+  for (const auto& c : cases) {
+    report("/ZL_LIST/ZAP[1]/Z_SL/SL/USL/CODE_USL", &flk);
+    session.state().position.record = c.readingRecord;
+    session.SetCurrentNode(c.xpath != nullptr ? select(c.xpath) : xml::Node{});
+    session.writeLog("сообщение", base::JournalCode::Logic, c.logicalControl ? &flk : nullptr);
+    const auto& row = session.journal().rows().back();
+    EXPECT_EQ(row.colVALUE, c.record) << c.title;
+    EXPECT_EQ(row.colIDCASE, c.idcase) << c.title;
+    EXPECT_EQ(row.colNUMUSL, c.service) << c.title;
+  }
 }
 
 TEST(JournalValue, HugeValueIsEchoedCutWithAnEllipsis) {
