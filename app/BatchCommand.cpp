@@ -35,8 +35,9 @@ void installEndSignals() {
   struct sigaction action {};
   action.sa_handler = requestEnd;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 // A worker's face: it prints nothing, message boxes go to standard error.
@@ -68,6 +69,7 @@ int runWorker(const std::vector<std::string>& arguments) {
   try {
     Engine engine;
     shell::CheckSession session(host, platform::programFolder(), true);
+    batch::endWithCoordinator(session.tmpFolder());
     wireSession(session, host, engine);
     // The batch found the program current before it started its workers.
     session.startup.isNeedUpdate = [] { return shell::UpdateAnswer::Current; };

@@ -2,12 +2,15 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "batch/WorkerProtocol.h"
 
@@ -30,6 +33,20 @@ bool sendAll(int socket, std::string_view bytes) {
 
 }  // namespace
 
+void endWithCoordinator(const std::filesystem::path& workFolder) {
+  std::thread([workFolder] {
+    sigset_t gone;
+    sigemptyset(&gone);
+    sigaddset(&gone, kCoordinatorGone);
+    int signal = 0;
+    while (::sigwait(&gone, &signal) != 0) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(workFolder, ignored);
+    ::_exit(128 + signal);
+  }).detach();
+}
+
 ProcessPool::~ProcessPool() {
   close();
 }
@@ -49,10 +66,21 @@ std::optional<ProcessPool::Worker> ProcessPool::spawn() const {
   }
   argv.push_back(nullptr);
 
+  const pid_t coordinator = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::signal(SIGINT, SIG_IGN);
-    ::signal(SIGTERM, SIG_IGN);
+    // Held back until the worker waits for it, so that it can never end the worker unprepared.
+    sigset_t gone;
+    sigemptyset(&gone);
+    sigaddset(&gone, kCoordinatorGone);
+    ::sigprocmask(SIG_BLOCK, &gone, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, kCoordinatorGone);
+    if (::getppid() != coordinator) {
+      ::_exit(127);  // the coordinator died before the line above could take effect
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      ::signal(signal, SIG_IGN);
+    }
     if (::dup2(sockets[1], STDIN_FILENO) < 0 || ::dup2(sockets[1], STDOUT_FILENO) < 0) {
       ::_exit(127);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -24,9 +25,20 @@ struct FinishedCheck {
   std::optional<CheckOutcome> outcome;  // empty when the worker ended without answering
 };
 
+// The signal a worker gets when the process that started it dies, however it dies. A worker
+// starts with it blocked and takes it with endWithCoordinator.
+inline constexpr int kCoordinatorGone = SIGUSR2;
+
+// The worker's side: once the coordinator is gone, the work folder (the unpacked registry holds
+// personal data) is removed and the worker ends with 128 + the signal's number. Call before any
+// other thread starts.
+void endWithCoordinator(const std::filesystem::path& workFolder);
+
 // Check worker processes, each talking over a socket that is its standard input and output. A
-// worker that dies during a check is replaced. Workers ignore SIGINT and SIGTERM, so that a check
-// in progress ends normally when the program is interrupted; they end when their input closes.
+// worker that dies during a check is replaced. Workers ignore SIGINT, SIGTERM and SIGHUP, so that
+// a check in progress ends normally when the program is interrupted, the terminal closes or a
+// service manager stops the whole group; they end when their input closes, and at once with
+// kCoordinatorGone when the pool's process dies.
 class ProcessPool {
  public:
   explicit ProcessPool(WorkerCommand command) : command_(std::move(command)) {}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -372,6 +373,77 @@ TEST(ConsoleBatch, WatchWaitsForAHalfCopiedArchiveAndChecksAReplacedOneAgain) {
   program.signal(SIGTERM);
   EXPECT_EQ(program.finish(), 1);
   EXPECT_EQ(program.lines().back(), "Проверено архивов: 2, успешно: 1, с ошибками: 1");
+}
+
+// The worker processes the batch process started.
+std::vector<pid_t> workersOf(pid_t batch) {
+  std::vector<pid_t> workers;
+  std::ifstream children("/proc/" + std::to_string(batch) + "/task/" + std::to_string(batch) +
+                         "/children");
+  for (pid_t child = 0; children >> child;) {
+    workers.push_back(child);
+  }
+  return workers;
+}
+
+// True while the process runs: neither gone nor a zombie waiting for its new parent.
+bool processAlive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText;
+  std::string name;
+  char state = 'X';
+  stat >> pidText >> name >> state;
+  return stat && state != 'Z' && state != 'X';
+}
+
+// Waits until the condition holds; false when it did not within the time.
+template <typename Condition>
+bool waitFor(std::chrono::milliseconds time, Condition condition) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) {
+      return false;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// A worker checking a large registry is stopped in the middle of the check: by the death of the
+// batch process, or by a hangup that reaches every process of the terminal. Either way no work
+// folder with the unpacked registry is left behind.
+TEST(ConsoleBatch, WorkersLeaveNoWorkFolderWhenTheBatchDiesOrTheTerminalHangsUp) {
+  const flk::test::TempFolder inbox;
+  auto options = sampleOptions(1);
+  options.records = 100000;
+  const fs::path archive = writeArchive(inbox.path(), options);
+  const fs::path mainFile = archive.filename().replace_extension(".xml");
+  for (const int signal : {SIGKILL, SIGHUP}) {
+    const flk::test::TempFolder protocols;
+    RunningProgram batch({"--batch", inbox.path().string(), protocols.path().string()});
+    std::vector<pid_t> workers;
+    fs::path work;
+    ASSERT_TRUE(waitFor(120s, [&] {
+      workers = workersOf(batch.pid());
+      work =
+          workers.empty() ? fs::path() : test::kProgramFolder / "tmp" / std::to_string(workers[0]);
+      return !work.empty() && fs::exists(work / mainFile);
+    })) << signal;
+    if (signal == SIGKILL) {
+      batch.signal(SIGKILL);
+      // The worker ends at once instead of finishing the check it was in.
+      EXPECT_TRUE(waitFor(3s, [&] { return !processAlive(workers[0]); })) << "worker lives on";
+      EXPECT_EQ(batch.finish(), -1);
+    } else {
+      batch.signalGroup(SIGHUP);
+      // The batch ends as asked: the check in progress is finished, then the workers end.
+      EXPECT_EQ(batch.finish(), 0);
+      ASSERT_FALSE(batch.lines().empty());
+      EXPECT_EQ(batch.lines().back(), "Проверено архивов: 1, успешно: 1, с ошибками: 0");
+      EXPECT_TRUE(waitFor(10s, [&] { return !processAlive(workers[0]); }));
+    }
+    EXPECT_FALSE(fs::exists(work)) << signal;
+  }
 }
 
 }  // namespace
