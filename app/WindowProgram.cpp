@@ -4,6 +4,7 @@
 
 #include "Version.h"
 #include "gui/SplashWindow.h"
+#include "gui/Translations.h"
 #include "gui/batch/BatchPanel.h"
 #include "shell/InterruptCleanup.h"
 
@@ -50,7 +51,7 @@ bool WindowProgram::start(const std::vector<std::string>& arguments) {
                                               kProgramVersion);
   window_->setWindowTitle(QString("Утилита ФЛК. (%1)").arg(kProgramVersion));
   session_.protocols.createReport = [this](base::RunContext&) {
-    host_.runOnWindowThread([this] { window_->CreateRepBtnClick(); });
+    host_.runOnWindowThread([this] { window_->writeCertificate(); });
   };
   attachCommands();
   for (const std::string& notice : notices) {
@@ -73,11 +74,21 @@ void WindowProgram::attachCommands() {
                      [this] { mail_->sendProtocol(session_); }});
   // The panel checks on its own thread through the session; the window host brings what the
   // checks report to the window thread.
+  // A batch and a single check share the session and its work folder: the window's run state
+  // lets only one of them run.
   auto* panel = new gui::BatchPanel(batchChecker_, window_.get());
-  QObject::connect(panel, &gui::BatchPanel::runStarted, window_.get(),
-                   [this] { window_->setBatchRunning(true); });
+  panel->setRunGate([this](const QString& folder) { return window_->beginBatch(folder); });
   QObject::connect(panel, &gui::BatchPanel::runFinished, window_.get(),
-                   [this] { window_->setBatchRunning(false); });
+                   [this, panel] { window_->endBatch(panel->lastCheckedArchive()); });
+  QObject::connect(
+      window_.get(), &gui::MainWindow::runStateChanged, panel,
+      [panel](gui::RunMode mode) { panel->setStartAllowed(mode == gui::RunMode::Idle); });
+  QObject::connect(window_.get(), &gui::MainWindow::batchStopRequested, panel,
+                   &gui::BatchPanel::stopRun);
+  QObject::connect(panel, &gui::BatchPanel::journalRequested, window_.get(),
+                   [this](const QString& archive, const QString& folder) {
+                     window_->openBatchJournal(archive, folder);
+                   });
   window_->setBatchPanel(panel);
 }
 
@@ -87,6 +98,7 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& arguments,
   shell::removeOnInterrupt(shell::workFolderOf(places.workRoot));
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(":/flk/flk.png"));
+  gui::installRussianTranslations();
   WindowProgram program(places);
   if (!program.start(arguments)) {
     return 0;

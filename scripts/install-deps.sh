@@ -11,6 +11,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libcurl4-openssl-dev libcairo2-dev libpango1.0-dev fonts-liberation2 fontconfig \
   libsimpleini-dev libfreexl-dev qt6-base-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  libqscintilla2-qt6-dev libgl-dev \
+  libqscintilla2-qt6-dev libgl-dev qt6-translations-l10n \
   python3 python3-aiosmtpd poppler-utils unzip zip xvfb xauth parallel \
   >/dev/null

@@ -66,6 +66,22 @@ std::string JournalModel::description(int index) const {
   return describe_ ? describe_(row(index).colOSHIB) : std::string();
 }
 
+QString JournalModel::rowsText(const std::vector<int>& rows,
+                               const base::CheckDescriber& describe) const {
+  const auto line = [](const std::vector<std::string>& cells) {
+    QStringList texts;
+    for (const auto& cell : cells) {
+      texts << QString::fromStdString(base::tabSeparatedCell(cell));
+    }
+    return texts.join('\t') + '\n';
+  };
+  QString text = line(base::exportCaptions(describe));
+  for (const int index : rows) {
+    text += line(base::exportCells(row(index), describe));
+  }
+  return text;
+}
+
 void JournalModel::appendRows(const std::vector<base::JournalRow>& rows) {
   if (rows.empty()) {
     return;

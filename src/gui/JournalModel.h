@@ -29,6 +29,11 @@ class JournalModel : public QAbstractTableModel {
   // The description of the row's check; empty when its code names none.
   std::string description(int row) const;
 
+  // The rows (model indexes, in the order given) as the clipboard takes them: the caption row,
+  // then one line a row, cells separated by tabs as the journal's text export writes them (with
+  // the description of the row's check last when a describer is given).
+  QString rowsText(const std::vector<int>& rows, const base::CheckDescriber& describe) const;
+
   void appendRows(const std::vector<base::JournalRow>& rows);
   void clear();
   const base::JournalRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }

@@ -2,26 +2,46 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSplitter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "gui/CutCellToolTips.h"
 #include "gui/ErrorCodePanel.h"
 #include "gui/JournalFilterModel.h"
 #include "gui/JournalModel.h"
 #include "gui/QueryWindow.h"
+#include "gui/RowDetailPanel.h"
 #include "gui/RunPanel.h"
+#include "gui/UserSettings.h"
 #include "gui/WindowHost.h"
 #include "gui/XmlPanel.h"
 #include "shell/CheckSession.h"
 
 namespace flk::gui {
+namespace {
+
+// The grid's columns as the clerk reads them: number, code and message first, where they are
+// seen without scrolling; then the element, its value and where it was found. Model columns.
+constexpr std::array<int, 10> kColumnOrder = {0, 8, 9, 3, 4, 5, 6, 7, 2, 1};
+constexpr int kMessageColumn = 9;
+constexpr int kMessageWidth = 420;
+// Widths of the short columns: number, code, record, case, service.
+constexpr std::array<std::pair<int, int>, 5> kNarrowColumns = {
+    {{0, 60}, {8, 80}, {5, 90}, {6, 80}, {7, 80}}};
+
+// Keys of the window's own state in the user's settings.
+const QString kGeometryKey = "window/geometry";
+const QString kWindowStateKey = "window/state";
+const QString kSplitterKey = "window/splitter%1";
+const QString kColumnsKey = "window/journalColumns";
+
+}  // namespace
 
 MainWindow::MainWindow(shell::CheckSession& session, WindowHost& host, nsi::LocalDatabase& database,
                        QString version, QWidget* parent)
@@ -45,23 +65,35 @@ MainWindow::MainWindow(shell::CheckSession& session, WindowHost& host, nsi::Loca
   runTimer_.setInterval(1000);
   connect(&runTimer_, &QTimer::timeout, this, &MainWindow::timerTick);
   connect(&runner_, &CheckRunner::finished, this, &MainWindow::runFinished);
-  updateHookCommands();
-  resize(1200, 760);
+  applyRunState();
+  restoreWindowState();
+  // The run clears its stop request when it starts: a cancel that came before must survive that.
+  base::addRunStartStep(session_.roads,
+                        [&session = session_, pending = cancelPending_](base::RunContext&) {
+                          if (*pending) {
+                            session.ButtonCancelClick();
+                          }
+                        });
 }
 
 MainWindow::~MainWindow() {
   session_.ButtonCancelClick();
   runner_.wait();
+  saveWindowState();
   for (const auto& window : queryWindows_) {
     delete window.data();
   }
+}
+
+QSize MainWindow::defaultSize(const QSize& available) {
+  return {std::min(1280, available.width()), std::min(760, available.height())};
 }
 
 QAction* MainWindow::addCommand(const QString& name, const QString& text,
                                 void (MainWindow::*command)(), QStyle::StandardPixmap icon) {
   auto* action = new QAction(text, this);
   action->setObjectName(name);
-  action->setToolTip(text);
+  action->setToolTip(QString(text).remove('&'));
   if (icon != QStyle::SP_CustomBase) {
     action->setIcon(style()->standardIcon(icon));
   }
@@ -82,29 +114,50 @@ void MainWindow::buildActions() {
                              &MainWindow::OpenSaveAndSend, QStyle::SP_MediaSeekForward);
   createReport_ = addCommand("createReport", "Протокол об успешном прохождении ФЛК",
                              &MainWindow::CreateRepBtnClick, QStyle::SP_FileDialogDetailedView);
-  createReport_->setVisible(false);
-  menuClear_ = addCommand("menuClear", "Очистить журнал", &MainWindow::ClearJournal);
-  menuOpen_ = addCommand("menuOpen", "Открыть", &MainWindow::OpenRegistry);
-  menuSave_ = addCommand("menuSave", "Сохранить журнал", &MainWindow::SaveJournal);
-  menuSend_ = addCommand("menuSend", "Отправить протокол", &MainWindow::SendProtocol);
-  batch_ = addCommand("menuBatch", "Пакетная обработка файлов", &MainWindow::ToggleBatchPanel);
+  menuClear_ = addCommand("menuClear", "О&чистить журнал", &MainWindow::ClearJournal);
+  menuOpen_ = addCommand("menuOpen", "&Открыть...", &MainWindow::OpenRegistry);
+  menuRecheck_ = addCommand("menuRecheck", "&Проверить снова", &MainWindow::Recheck);
+  menuSaveProtocol_ =
+      addCommand("menuSaveProtocol", "&Сохранить протокол", &MainWindow::SaveProtocol);
+  menuSave_ = addCommand("menuSave", "Сохранить &журнал как...", &MainWindow::SaveJournal);
+  menuSend_ = addCommand("menuSend", "Отп&равить протокол", &MainWindow::SendProtocol);
+  batch_ = addCommand("menuBatch", "Пакетная о&бработка файлов", &MainWindow::ToggleBatchPanel);
   batch_->setCheckable(true);
-  settings_ = addCommand("menuSettings", "Настройки", &MainWindow::ShowSettings);
-  query_ = addCommand("menuQuery", "Выполнение запросов", &MainWindow::OpenQueryWindow);
-  exit_ = addCommand("menuExit", "Выход", &MainWindow::Exit);
-  about_ = addCommand("menuAbout", "О программе", &MainWindow::ShowAbout);
+  settings_ = addCommand("menuSettings", "&Настройки...", &MainWindow::ShowSettings);
+  query_ = addCommand("menuQuery", "Выполнение &запросов", &MainWindow::OpenQueryWindow);
+  exit_ = addCommand("menuExit", "&Выход", &MainWindow::Exit);
+  about_ = addCommand("menuAbout", "&О программе", &MainWindow::ShowAbout);
+  find_ = addCommand("findInJournal", "Фильтр журнала", &MainWindow::focusFilter);
+  copy_ = addCommand("copyRows", "Копировать строки", &MainWindow::copySelectedRows);
+  cancel_ = addCommand("cancelRun", "Прервать проверку", &MainWindow::cancelWithQuestion);
+
   menuOpen_->setShortcut(QKeySequence::Open);
-  menuSave_->setShortcut(QKeySequence::Save);
+  menuRecheck_->setShortcut(QKeySequence::Refresh);
+  menuSaveProtocol_->setShortcut(QKeySequence::Save);
+  menuSave_->setShortcut(QKeySequence("Ctrl+Shift+S"));
+  exit_->setShortcut(QKeySequence::Quit);
+  find_->setShortcut(QKeySequence::Find);
+  cancel_->setShortcut(Qt::Key_Escape);
+  copy_->setShortcut(QKeySequence::Copy);
+  // The window's own keys work wherever the focus is; copying belongs to the grid alone, so that
+  // the filter box and the texts keep their own copy.
+  addActions({find_, cancel_});
+  copy_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void MainWindow::buildMenus() {
-  QMenu* file = menuBar()->addMenu("Файл");
-  file->addActions({menuClear_, menuOpen_, menuSave_, menuSend_});
+  QMenu* file = menuBar()->addMenu("&Файл");
+  file->addActions({menuClear_, menuOpen_, menuRecheck_});
+  recent_ = file->addMenu("Пос&ледние архивы");
+  recent_->setObjectName("recentArchives");
+  file->addSeparator();
+  file->addActions({menuSaveProtocol_, menuSave_, menuSend_});
   file->addSeparator();
   file->addActions({batch_, settings_, query_});
   file->addSeparator();
   file->addAction(exit_);
-  menuBar()->addMenu("Справка")->addAction(about_);
+  menuBar()->addMenu("&Справка")->addAction(about_);
+  refillRecentMenu();
 }
 
 void MainWindow::buildToolBar() {
@@ -115,61 +168,74 @@ void MainWindow::buildToolBar() {
   toolBar_->addActions({clear_, open_, save_, send_, openSaveSend_, createReport_});
 }
 
-void MainWindow::buildCentre() {
+QWidget* MainWindow::buildJournalBox() {
   model_ = new JournalModel(this);
   filter_ = new JournalFilterModel(this);
   filter_->setSourceModel(model_);
-
-  grid_ = new QTableView;
-  grid_->setObjectName("checkTableView");
-  grid_->setModel(filter_);
-  grid_->setSortingEnabled(true);
-  grid_->sortByColumn(-1, Qt::AscendingOrder);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->verticalHeader()->hide();
-  grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->setWordWrap(false);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          &MainWindow::showRowXml);
-
-  filterBox_ = new QLineEdit;
-  filterBox_->setObjectName("filterBox");
-  filterBox_->setPlaceholderText("Фильтр");
-  filterBox_->setClearButtonEnabled(true);
-  connect(filterBox_, &QLineEdit::textChanged, filter_, &JournalFilterModel::setText);
-
-  codes_ = new ErrorCodePanel;
-  connect(codes_, &ErrorCodePanel::codeChosen, filter_, &JournalFilterModel::setCode);
-  xml_ = new XmlPanel;
   model_->setDescriber([this](std::string_view code) {
     const base::CheckDescriber& describe = session_.protocols.describeCheck;
     return describe ? describe(code) : std::string();
   });
-  description_ = new QLabel;
-  description_->setObjectName("checkDescription");
-  description_->setWordWrap(true);
-  description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  description_->hide();
-  auto* detail = new QWidget;
-  auto* detailLayout = new QVBoxLayout(detail);
-  detailLayout->setContentsMargins(0, 0, 0, 0);
-  detailLayout->addWidget(description_);
-  detailLayout->addWidget(xml_, 1);
 
-  auto* gridBox = new QWidget;
-  auto* gridLayout = new QVBoxLayout(gridBox);
-  gridLayout->setContentsMargins(0, 0, 0, 0);
-  gridLayout->addWidget(filterBox_);
-  gridLayout->addWidget(grid_);
+  grid_ = new QTableView;
+  grid_->setObjectName("checkTableView");
+  grid_->setModel(filter_);
+  grid_->setItemDelegate(new CutCellToolTips(grid_));
+  grid_->setSortingEnabled(true);
+  grid_->sortByColumn(-1, Qt::AscendingOrder);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->horizontalHeader()->setSectionsMovable(true);
+  for (int visual = 0; visual < static_cast<int>(kColumnOrder.size()); ++visual) {
+    grid_->horizontalHeader()->moveSection(
+        grid_->horizontalHeader()->visualIndex(kColumnOrder[static_cast<std::size_t>(visual)]),
+        visual);
+  }
+  grid_->setColumnWidth(kMessageColumn, kMessageWidth);
+  for (const auto& [column, width] : kNarrowColumns) {
+    grid_->setColumnWidth(column, width);
+  }
+  grid_->setWordWrap(false);
+  grid_->addAction(copy_);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &MainWindow::showSelectedRow);
+
+  filterBox_ = new QLineEdit;
+  filterBox_->setObjectName("filterBox");
+  filterBox_->setPlaceholderText("Фильтр (Ctrl+F)");
+  filterBox_->setClearButtonEnabled(true);
+  connect(filterBox_, &QLineEdit::textChanged, filter_, &JournalFilterModel::setText);
+
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(filterBox_);
+  layout->addWidget(grid_);
+  return box;
+}
+
+void MainWindow::buildCentre() {
+  QWidget* gridBox = buildJournalBox();
+  codes_ = new ErrorCodePanel;
+  connect(codes_, &ErrorCodePanel::codeChosen, filter_, &JournalFilterModel::setCode);
+  xml_ = new XmlPanel;
+  detail_ = new RowDetailPanel;
+
+  auto* detail = new QSplitter(Qt::Vertical);
+  detail->addWidget(detail_);
+  detail->addWidget(xml_);
+  detail->setSizes({220, 300});
 
   auto* journal = new QSplitter(Qt::Horizontal);
   journal->addWidget(codes_);
   journal->addWidget(gridBox);
   journal->addWidget(detail);
-  journal->setSizes({150, 750, 300});
+  journal->setStretchFactor(1, 1);
+  journal->setSizes({140, 760, 360});
 
   log_ = new QPlainTextEdit;
   log_->setObjectName("cxMemo1");
@@ -177,7 +243,12 @@ void MainWindow::buildCentre() {
   auto* parts = new QSplitter(Qt::Vertical);
   parts->addWidget(journal);
   parts->addWidget(log_);
-  parts->setSizes({560, 140});
+  parts->setStretchFactor(0, 1);
+  parts->setSizes({520, 100});
+  journal->setObjectName("journalSplitter");
+  detail->setObjectName("detailSplitter");
+  parts->setObjectName("partsSplitter");
+  splitters_ = {journal, detail, parts};
 
   runPanel_ = new RunPanel;
   runPanel_->hide();
@@ -206,7 +277,7 @@ void MainWindow::buildStatusBar() {
   for (std::size_t panel = 0; panel < status_.size(); ++panel) {
     status_[panel] = new QLabel;
     status_[panel]->setObjectName(QString("statusPanel%1").arg(panel + 1));
-    status_[panel]->setMinimumWidth(panel < 2 ? 120 : 300);
+    status_[panel]->setMinimumWidth(panel < 2 ? 100 : 300);
     statusBar()->addWidget(status_[panel], panel < 2 ? 0 : 1);
   }
 }
@@ -218,7 +289,9 @@ void MainWindow::connectHost() {
     model_->clear();
     codes_->clearCodes();
     xml_->clear();
-    description_->hide();
+    detail_->clearRow();
+    state_.journalChanged();
+    applyRunState();
     QApplication::restoreOverrideCursor();
   });
   connect(&host_, &WindowHost::logLineAdded, log_, &QPlainTextEdit::appendPlainText);
@@ -241,16 +314,27 @@ void MainWindow::connectHost() {
     loadingPanel_->setVisible(busy);
     loadingPanel_->raise();
   });
-  connect(&host_, &WindowHost::reportOffered, this, [this] { createReport_->setVisible(true); });
+  // The run waits for the clerk's answer: that time is not the check's.
+  connect(&host_, &WindowHost::answerAwaited, this, [this](bool waiting) {
+    if (waiting) {
+      clock_.pause();
+    } else {
+      clock_.resume();
+    }
+  });
 }
 
 QAction* MainWindow::action(const QString& objectName) const {
   return findChild<QAction*>(objectName);
 }
 
+QLabel* MainWindow::checkDescription() const {
+  return detail_->description();
+}
+
 void MainWindow::setHooks(MainWindowHooks hooks) {
   hooks_ = std::move(hooks);
-  updateHookCommands();
+  applyRunState();
 }
 
 void MainWindow::setBatchPanel(QWidget* panel) {
@@ -263,35 +347,50 @@ void MainWindow::setBatchPanel(QWidget* panel) {
     centralWidget()->layout()->addWidget(panel);
     panel->setVisible(batch_->isChecked());
   }
-  updateHookCommands();
+  applyRunState();
 }
 
-void MainWindow::setBatchRunning(bool running) {
-  if (!running) {
-    // What the batch's last check reported is shown before the window is idle again.
-    host_.deliver();
+bool MainWindow::beginBatch(const QString& protocolFolder) {
+  if (!state_.beginBatch(protocolFolder.toStdString())) {
+    return false;
   }
-  batchRunning_ = running;
-  setRunning(runner_.running());
+  applyRunState();
+  return true;
 }
 
-void MainWindow::updateHookCommands() {
-  const bool idle = !runner_.running() && !batchRunning_;
+void MainWindow::endBatch(const QString& lastArchive) {
+  // What the batch's last check reported is shown before the window is idle again.
+  host_.deliver();
+  state_.batchFinished(lastArchive.isEmpty()
+                           ? std::nullopt
+                           : std::optional(std::filesystem::path(lastArchive.toStdString())));
+  applyRunState();
+}
+
+void MainWindow::applyRunState() {
+  const auto allowed = [this](WindowCommand command) { return state_.enabled(command); };
+  for (QAction* command : {open_, menuOpen_}) {
+    command->setEnabled(allowed(WindowCommand::Open));
+  }
+  recent_->setEnabled(allowed(WindowCommand::Open) && !recent_->isEmpty());
+  openSaveSend_->setEnabled(allowed(WindowCommand::Open) &&
+                            static_cast<bool>(hooks_.sendOpenedProtocol));
+  menuRecheck_->setEnabled(allowed(WindowCommand::Recheck));
+  for (QAction* command : {clear_, menuClear_}) {
+    command->setEnabled(allowed(WindowCommand::Clear));
+  }
+  for (QAction* command : {save_, menuSave_, menuSaveProtocol_}) {
+    command->setEnabled(allowed(WindowCommand::Save));
+  }
+  for (QAction* command : {send_, menuSend_}) {
+    command->setEnabled(allowed(WindowCommand::Send) && static_cast<bool>(hooks_.sendProtocol));
+  }
+  createReport_->setEnabled(allowed(WindowCommand::Certificate));
+  cancel_->setEnabled(allowed(WindowCommand::Cancel) || allowed(WindowCommand::StopBatch));
   settings_->setEnabled(static_cast<bool>(hooks_.showSettings));
-  send_->setEnabled(static_cast<bool>(hooks_.sendProtocol));
-  menuSend_->setEnabled(static_cast<bool>(hooks_.sendProtocol) && idle);
-  openSaveSend_->setEnabled(static_cast<bool>(hooks_.sendOpenedProtocol));
   batch_->setEnabled(batchPanel_ != nullptr);
-}
-
-void MainWindow::setRunning(bool running) {
-  const bool idle = !running && !batchRunning_;
-  toolBar_->setEnabled(idle);
-  menuOpen_->setEnabled(idle);
-  menuSave_->setEnabled(idle);
-  menuClear_->setEnabled(idle);
-  runPanel_->setVisible(running);
-  updateHookCommands();
+  runPanel_->setVisible(state_.mode() == RunMode::SingleCheck);
+  emit runStateChanged(state_.mode());
 }
 
 void MainWindow::placeLoadingPanel() {
@@ -308,26 +407,26 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::rowsArrived(const std::vector<base::JournalRow>& rows) {
   model_->appendRows(rows);
   codes_->addRows(rows);
+  state_.journalChanged();
+  createReport_->setEnabled(state_.enabled(WindowCommand::Certificate));
   if (runPanel_->autoscroll()->isChecked()) {
     grid_->scrollToBottom();
   }
 }
 
-void MainWindow::showRowXml() {
+void MainWindow::showSelectedRow() {
   const QModelIndex current = filter_->mapToSource(grid_->currentIndex());
   if (!current.isValid() || runner_.running()) {
     xml_->clear();
-    description_->hide();
+    detail_->clearRow();
     return;
   }
-  const QString description = QString::fromStdString(model_->description(current.row()));
-  description_->setText(description);
-  description_->setVisible(!description.isEmpty());
+  detail_->showRow(model_->row(current.row()), model_->description(current.row()));
   xml_->show(excerpts_.excerpt(model_->row(current.row())));
 }
 
 void MainWindow::timerTick() {
-  const qint64 now = startTime_.elapsed();
+  const qint64 now = clock_.elapsedMs();
   status_[0]->setText(QTime(0, 0).addMSecs(static_cast<int>(now)).toString("H:mm:ss"));
   const qint64 seconds = (now - sampleTime_) / 1000;
   if (seconds >= 1) {
@@ -339,6 +438,29 @@ void MainWindow::timerTick() {
   }
 }
 
+void MainWindow::restoreWindowState() {
+  const QSize available =
+      screen() != nullptr ? screen()->availableGeometry().size() : QSize(1366, 728);
+  resize(defaultSize(available));
+  const UserSettings settings;
+  restoreGeometry(settings.value(kGeometryKey).toByteArray());
+  restoreState(settings.value(kWindowStateKey).toByteArray());
+  for (std::size_t index = 0; index < splitters_.size(); ++index) {
+    splitters_[index]->restoreState(settings.value(kSplitterKey.arg(index)).toByteArray());
+  }
+  grid_->horizontalHeader()->restoreState(settings.value(kColumnsKey).toByteArray());
+}
+
+void MainWindow::saveWindowState() const {
+  UserSettings settings;
+  settings.setValue(kGeometryKey, saveGeometry());
+  settings.setValue(kWindowStateKey, saveState());
+  for (std::size_t index = 0; index < splitters_.size(); ++index) {
+    settings.setValue(kSplitterKey.arg(index), splitters_[index]->saveState());
+  }
+  settings.setValue(kColumnsKey, grid_->horizontalHeader()->saveState());
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (runner_.running()) {
     // The worker may be waiting for this thread; the window closes once the run has ended.
@@ -347,6 +469,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  saveWindowState();
   for (const auto& window : queryWindows_) {
     if (window) {
       window->close();

@@ -1,7 +1,6 @@
 #include "gui/WindowHost.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
 
 namespace flk::gui {
@@ -86,8 +85,6 @@ void WindowHost::deliver() {
       emit fileProgressChanged(files->read, files->count);
     } else if (const auto* busy = std::get_if<Unpacking>(&update)) {
       emit unpackingChanged(busy->busy);
-    } else if (std::holds_alternative<ReportOffer>(update)) {
-      emit reportOffered();
     }
   }
   flushBatch();
@@ -128,10 +125,6 @@ void WindowHost::unpacking(bool busy) {
   enqueue(Unpacking{busy});
 }
 
-void WindowHost::createReportOffered() {
-  enqueue(ReportOffer{});
-}
-
 void WindowHost::showMessage(std::string_view caption, std::string_view text) {
   const QString title = caption.empty() ? QApplication::applicationName() : qText(caption);
   const QMessageBox::Icon icon =
@@ -139,7 +132,7 @@ void WindowHost::showMessage(std::string_view caption, std::string_view text) {
   const QString body = qText(text);
   runOnWindowThread([this, title, icon, body] {
     QMessageBox box(icon, title, body, QMessageBox::Ok, dialogParent_);
-    box.exec();
+    answer(box);
   });
 }
 
@@ -150,9 +143,16 @@ bool WindowHost::askYesNo(std::string_view caption, std::string_view text) {
   runOnWindowThread([this, title, body, &yes] {
     QMessageBox box(QMessageBox::Question, title, body, QMessageBox::Yes | QMessageBox::No,
                     dialogParent_);
-    yes = box.exec() == QMessageBox::Yes;
+    yes = answer(box) == QMessageBox::Yes;
   });
   return yes;
+}
+
+int WindowHost::answer(QMessageBox& box) {
+  emit answerAwaited(true);
+  const int button = box.exec();
+  emit answerAwaited(false);
+  return button;
 }
 
 void WindowHost::processEvents() {

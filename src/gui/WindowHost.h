@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -42,7 +43,6 @@ class WindowHost : public QObject, public base::CheckHost {
   void processEvents() override;
   void fileProgress(int filesRead, int fileCount) override;
   void unpacking(bool busy) override;
-  void createReportOffered() override;
 
  signals:
   void rowsAdded(const std::vector<flk::base::JournalRow>& rows);
@@ -52,7 +52,8 @@ class WindowHost : public QObject, public base::CheckHost {
   void progressChanged(int position, int maximum);
   void fileProgressChanged(int filesRead, int fileCount);
   void unpackingChanged(bool busy);
-  void reportOffered();
+  // A message box or question waits for the clerk (true) or was answered (false).
+  void answerAwaited(bool waiting);
 
  private:
   struct LogLine {
@@ -70,13 +71,13 @@ class WindowHost : public QObject, public base::CheckHost {
   struct Unpacking {
     bool busy;
   };
-  struct ReportOffer {};
-  using Update = std::variant<base::JournalRow, LogLine, Cleared, Status, FileProgress, Unpacking,
-                              ReportOffer>;
+  using Update = std::variant<base::JournalRow, LogLine, Cleared, Status, FileProgress, Unpacking>;
 
   bool onWindowThread() const;
   void enqueue(Update update);
   void deliverProgress();
+  // Shows the box on the window thread and waits for its answer.
+  int answer(QMessageBox& box);
 
   std::mutex mutex_;
   std::vector<Update> pending_;

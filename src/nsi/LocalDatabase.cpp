@@ -210,6 +210,38 @@ LocalDatabase::Statement LocalDatabase::prepare(const std::string& sql) const {
   return Statement(raw);
 }
 
+MemTable LocalDatabase::resultTable(sqlite3_stmt* statement, std::vector<FieldType>& types) {
+  MemTable result;
+  result.setEmptyAsNull(false);
+  const int columns = sqlite3_column_count(statement);
+  types.clear();
+  for (int column = 0; column < columns; ++column) {
+    types.push_back(fieldTypeOf(sqlite3_column_decltype(statement, column)));
+    result.addField(sqlite3_column_name(statement, column), types.back());
+  }
+  return result;
+}
+
+bool LocalDatabase::stepInto(sqlite3_stmt* statement, const std::vector<FieldType>& types,
+                             MemTable* table) const {
+  const int step = sqlite3_step(statement);
+  if (step == SQLITE_DONE) {
+    return false;
+  }
+  if (step != SQLITE_ROW) {
+    throw SqlError(sqlite3_errmsg(db_));
+  }
+  if (table != nullptr) {
+    std::vector<Value> row;
+    row.reserve(types.size());
+    for (std::size_t column = 0; column < types.size(); ++column) {
+      row.push_back(readColumn(statement, static_cast<int>(column), types[column]));
+    }
+    table->insertRow(std::move(row));
+  }
+  return true;
+}
+
 MemTable LocalDatabase::query(std::string_view sql, const SqlParams& params) const {
   const Statement statement = prepare(std::string(sql));
   sqlite3_stmt* const raw = statement.get();
@@ -221,28 +253,53 @@ MemTable LocalDatabase::query(std::string_view sql, const SqlParams& params) con
                         SQLITE_TRANSIENT);
     }
   }
-  MemTable result;
-  result.setEmptyAsNull(false);
-  const int columns = sqlite3_column_count(raw);
   std::vector<FieldType> types;
-  for (int column = 0; column < columns; ++column) {
-    types.push_back(fieldTypeOf(sqlite3_column_decltype(raw, column)));
-    result.addField(sqlite3_column_name(raw, column), types.back());
+  MemTable result = resultTable(raw, types);
+  while (stepInto(raw, types, &result)) {
   }
-  for (;;) {
-    const int step = sqlite3_step(raw);
-    if (step == SQLITE_DONE) {
-      break;
-    }
-    if (step != SQLITE_ROW) {
-      throw SqlError(sqlite3_errmsg(db_));
-    }
-    std::vector<Value> row;
-    row.reserve(static_cast<std::size_t>(columns));
-    for (int column = 0; column < columns; ++column) {
-      row.push_back(readColumn(raw, column, types[static_cast<std::size_t>(column)]));
-    }
-    result.insertRow(std::move(row));
+  return result;
+}
+
+std::unique_ptr<LocalDatabase> LocalDatabase::readOnlyCopy() const {
+  auto copy = std::make_unique<LocalDatabase>();
+  sqlite3_backup* backup = sqlite3_backup_init(copy->db_, "main", db_, "main");
+  if (backup == nullptr) {
+    throw SqlError(sqlite3_errmsg(copy->db_));
+  }
+  sqlite3_backup_step(backup, -1);
+  if (sqlite3_backup_finish(backup) != SQLITE_OK) {
+    throw SqlError(sqlite3_errmsg(copy->db_));
+  }
+  copy->execute("PRAGMA query_only = 1");
+  return copy;
+}
+
+QueryPage LocalDatabase::queryPage(std::string_view sql, std::size_t limit) const {
+  const Statement statement = prepare(std::string(sql));
+  sqlite3_stmt* const raw = statement.get();
+  if (raw == nullptr) {
+    throw SqlError("Текст запроса пуст");
+  }
+  if (sqlite3_stmt_readonly(raw) == 0) {
+    throw SqlError(kWritesRefused);
+  }
+  std::vector<FieldType> types;
+  QueryPage page{resultTable(raw, types), 0};
+  while (stepInto(raw, types, limit == 0 || page.total < limit ? &page.rows : nullptr)) {
+    ++page.total;
+  }
+  return page;
+}
+
+void LocalDatabase::interrupt() const {
+  sqlite3_interrupt(db_);
+}
+
+std::vector<std::string> LocalDatabase::tableNames() const {
+  const MemTable names = query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  std::vector<std::string> result;
+  for (std::size_t row = 0; row < names.rowCount(); ++row) {
+    result.push_back(names.text(row, 0));
   }
   return result;
 }

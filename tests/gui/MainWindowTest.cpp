@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, OpenCommandShowsExactlyTheJournalAndTheOutcome) {
     EXPECT_EQ(window().statusPanel(2)->text().toStdString(), c.outcome) << c.faults.front();
     EXPECT_TRUE(window().statusPanel(0)->text().contains(':'));
     EXPECT_FALSE(window().runPanel()->isVisible());
-    EXPECT_FALSE(window().createReportAction()->isVisible());
+    EXPECT_FALSE(window().createReportAction()->isEnabled());
     EXPECT_TRUE(window().action("openRegistry")->isEnabled());
     EXPECT_TRUE(window().runLog()->toPlainText().endsWith(
         QString("Проверка закончена. Найдено ошибок: %1").arg(journalRows().size())));
@@ -81,20 +81,21 @@ TEST_F(MainWindowTest, CleanArchiveShowsTheReportButtonAndWritesThePdf) {
   EXPECT_EQ(answers.messages.at(0),
             "Сохранить протокол?|Файл успешно прошел ФЛК. Сохранить протокол об успешном "
             "прохождении ФЛК?");
-  EXPECT_TRUE(window().createReportAction()->isVisible());
+  EXPECT_TRUE(window().createReportAction()->isEnabled());
   EXPECT_EQ(window().journalModel()->rowCount(), 0);
   EXPECT_EQ(readFile(inbox / "protocol.pdf.pdf").substr(0, 5), "%PDF-");
 
-  // The button writes the protocol again; the next run hides it.
+  // The button writes the protocol again; the next run disables it.
   answers.chooseFile(QString::fromStdString((inbox / "again").string()), 0);
   window().createReportAction()->trigger();
   EXPECT_EQ(readFile(inbox / "again.pdf").substr(0, 5), "%PDF-");
   gen::RegistryOptions faulty = options;
   faulty.faults.insert("wrong-sum");
+  faulty.packet = 2;
   window().BeginCheck(QString::fromStdString(writeArchive(faulty).string()));
-  EXPECT_FALSE(window().createReportAction()->isVisible());
+  EXPECT_FALSE(window().createReportAction()->isEnabled());
   ASSERT_TRUE(waitForCheck());
-  EXPECT_FALSE(window().createReportAction()->isVisible());
+  EXPECT_FALSE(window().createReportAction()->isEnabled());
 }
 
 TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
       120000));
   EXPECT_TRUE(window().runPanel()->isVisible());
   EXPECT_FALSE(loading->isVisible());
-  EXPECT_FALSE(window().findChild<QToolBar*>("ToolBar1")->isEnabled());
+  EXPECT_FALSE(window().action("openRegistry")->isEnabled());
   EXPECT_FALSE(window().action("menuOpen")->isEnabled());
   QTest::mouseClick(window().runPanel()->cancelButton(), Qt::LeftButton);
   ASSERT_TRUE(waitForCheck());
@@ -126,8 +127,8 @@ TEST_F(MainWindowTest, CancelStopsALargeCheckAndTheWindowStaysLive) {
   EXPECT_TRUE(
       QRegularExpression(R"(^\d+:\d\d:\d\d$)").match(window().statusPanel(0)->text()).hasMatch())
       << window().statusPanel(0)->text().toStdString();
-  EXPECT_TRUE(
-      QRegularExpression(R"(^\d+ зап/сек$)").match(window().statusPanel(1)->text()).hasMatch())
+  // The speed belongs to a running check.
+  EXPECT_TRUE(window().statusPanel(1)->text().isEmpty())
       << window().statusPanel(1)->text().toStdString();
   EXPECT_LT(records->value(), records->maximum());
   EXPECT_EQ(gridRows(), journalRows());
@@ -183,6 +184,10 @@ TEST_F(MainWindowTest, SaveDialogWritesTheProtocolArchiveBesideTheRegistry) {
   answers.chooseFile(QString::fromStdString((inbox / "p.xml").string()), 1);
   window().action("menuSave")->trigger();
   EXPECT_TRUE(std::filesystem::exists(inbox / "p.xml.XML"));
+  // Ctrl+S writes the protocol archive to its place without asking.
+  std::filesystem::remove(inbox / protocol);
+  window().action("menuSaveProtocol")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(inbox / protocol));
 }
 
 TEST_F(MainWindowTest, ProgramAttachesTheMailCommandsAndTheBatchPanel) {
@@ -191,7 +196,7 @@ TEST_F(MainWindowTest, ProgramAttachesTheMailCommandsAndTheBatchPanel) {
   }
   auto* panel = window().findChild<gui::BatchPanel*>();
   ASSERT_NE(panel, nullptr);
-  emit panel->runStarted();
+  ASSERT_TRUE(window().beginBatch("/"));
   EXPECT_FALSE(window().action("menuOpen")->isEnabled());
   emit panel->runFinished();
   EXPECT_TRUE(window().action("menuOpen")->isEnabled());
@@ -217,9 +222,9 @@ TEST_F(MainWindowTest, CommandsWithoutTheirPartsAreDisabledUntilHooked) {
   EXPECT_FALSE(panel.isVisibleTo(&window()));
   EXPECT_EQ(settings, 1);
   EXPECT_EQ(sent, 1);
-  window().setBatchRunning(true);
+  ASSERT_TRUE(window().beginBatch("/"));
   EXPECT_FALSE(window().action("menuOpen")->isEnabled());
-  window().setBatchRunning(false);
+  window().endBatch({});
   EXPECT_TRUE(window().action("menuOpen")->isEnabled());
   window().setBatchPanel(nullptr);
   window().setHooks({});

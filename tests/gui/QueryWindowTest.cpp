@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -33,6 +35,12 @@ void runSql(gui::QueryWindow& query, const QString& sql) {
   QAction* start = query.findChild<QAction*>("runQuery");
   ASSERT_EQ(start->shortcut(), QKeySequence(Qt::Key_F9));
   start->trigger();
+  query.waitForQuery();
+}
+
+// The query's result as the grid shows it: one cell.
+QString firstCell(gui::QueryWindow& query) {
+  return query.resultView()->model()->index(0, 0).data().toString();
 }
 
 TEST_F(QueryWindowTest, TwoWindowsKeepTheirOwnResults) {
@@ -45,6 +53,7 @@ TEST_F(QueryWindowTest, TwoWindowsKeepTheirOwnResults) {
   runSql(*first, "select MCOD, NAM_MOP from tblF003 order by MCOD");
   second->loadLicenceScript();
   second->run();
+  second->waitForQuery();
   EXPECT_EQ(first->pages()->currentIndex(), 1);
   EXPECT_EQ(headers(*first->resultView()), (std::vector<std::string>{"MCOD", "NAM_MOP"}));
   EXPECT_EQ(headers(*second->resultView()),
@@ -117,6 +126,83 @@ TEST_F(QueryWindowTest, EditorHighlightsSqlNumbersItsLinesAndShowsTheCursorInIts
   const QLabel* footer = query->findChild<QLabel*>("editorFooter");
   EXPECT_TRUE(QTest::qWaitFor([&] { return footer->text() == "Строка 2, столбец 6    Строк: 3"; }))
       << footer->text().toStdString();
+  query->close();
+}
+
+// The window queries a read-only copy: a statement that would change a table is refused and the
+// tables a check reads stay as they were.
+TEST_F(QueryWindowTest, StatementsThatWouldChangeDataAreRefused) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  runSql(*query, "select count(*) from tblF003");
+  const QString count = firstCell(*query);
+  ASSERT_GT(count.toInt(), 0);
+  for (const char* sql : {"DELETE FROM tblF003", "update tblF003 set MCOD = 0",
+                          "insert into tblF003 (MCOD) values (1)", "drop table tblF003",
+                          "create table t (a)", "with x as (select 1) delete from tblF003"}) {
+    answers.pressOk();
+    runSql(*query, sql);
+    ASSERT_TRUE(answers.done()) << sql;
+    EXPECT_EQ(answers.messages.back(), "Ошибка|Запросы на изменение данных не выполняются") << sql;
+  }
+  gui::QueryWindow* other = openQueryWindow(window());
+  runSql(*other, "select count(*) from tblF003");
+  EXPECT_EQ(firstCell(*other), count);
+  query->close();
+  other->close();
+}
+
+const char* const kManyRows =
+    "with recursive n(x) as (select 1 union all select x + 1 from n where x < 25000) "
+    "select x from n";
+
+TEST_F(QueryWindowTest, ALargeResultShowsItsFirstRowsAndFetchesTheRestOnDemand) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  QAction* fetchAll = query->findChild<QAction*>("fetchAll");
+  runSql(*query, kManyRows);
+  EXPECT_EQ(query->resultView()->model()->rowCount(), 10000);
+  EXPECT_EQ(query->resultFooter()->text(), "показаны первые 10000 строк из 25000");
+  ASSERT_TRUE(fetchAll->isEnabled());
+  fetchAll->trigger();
+  query->waitForQuery();
+  EXPECT_EQ(query->resultView()->model()->rowCount(), 25000);
+  EXPECT_EQ(query->resultFooter()->text(), "Строк: 25000");
+  EXPECT_FALSE(fetchAll->isEnabled());
+  query->close();
+}
+
+TEST_F(QueryWindowTest, ALongQueryRunsAsideAndStopsOnCancel) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  query->editor()->setText(
+      "with recursive n(x) as (select 1 union all select x + 1 from n where x < 2000000000) "
+      "select count(*) from n");
+  QSignalSpy finished(query, &gui::QueryWindow::queryFinished);
+  query->findChild<QAction*>("runQuery")->trigger();
+  QTest::qWait(200);
+  // The window stays live while the query works.
+  EXPECT_TRUE(query->running());
+  EXPECT_TRUE(query->findChild<QAction*>("cancelQuery")->isEnabled());
+  EXPECT_FALSE(query->findChild<QAction*>("runQuery")->isEnabled());
+  answers.pressOk();
+  query->findChild<QAction*>("cancelQuery")->trigger();
+  ASSERT_TRUE(finished.wait(30000));
+  EXPECT_EQ(answers.messages.back(), "Запрос|Запрос прерван");
+  EXPECT_FALSE(query->running());
+  query->close();
+}
+
+TEST_F(QueryWindowTest, ListsItsTablesAndExportsTheResult) {
+  gui::QueryWindow* query = openQueryWindow(window());
+  QListWidget* tables = query->tableList();
+  ASSERT_FALSE(tables->findItems("tblF003", Qt::MatchExactly).isEmpty());
+  EXPECT_FALSE(tables->findItems("K008", Qt::MatchExactly).isEmpty());
+  emit tables->itemDoubleClicked(tables->findItems("tblF003", Qt::MatchExactly).front());
+  EXPECT_EQ(query->editor()->text(), "select * from \"tblF003\"");
+
+  runSql(*query, "select 'a;b' as \"Поле\", 2 as n union all select 'в', 3");
+  ASSERT_TRUE(query->exportTo(QString::fromStdString((inbox / "result.csv").string())));
+  EXPECT_EQ(readFile(inbox / "result.csv"), "\xEF\xBB\xBFПоле;n\r\n\"a;b\";2\r\nв;3\r\n");
+  ASSERT_TRUE(query->exportTo(QString::fromStdString((inbox / "result.xls").string())));
+  EXPECT_EQ(readFile(inbox / "result.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
   query->close();
 }
 

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "gui/JournalModel.h"
 #include "gui/QueryWindow.h"
+#include "gui/RowDetailPanel.h"
 #include "gui/batch/BatchListModel.h"
 #include "gui/batch/BatchPanel.h"
 
@@ -16,9 +17,14 @@ namespace {
 // with a result and the batch panel after a run.
 using Screenshot = WindowTest;
 
+// The pictures show the window as it is on a 1366x768 screen.
+constexpr QSize kScreen(1366, 768);
+
 void save(QWidget& widget, const std::string& name) {
   const std::filesystem::path folder = FLK_SCREENSHOT_DIR;
   std::filesystem::create_directories(folder);
+  // The layout takes in what the run changed (its panel hidden) before the picture.
+  QTest::qWait(50);
   widget.grab().save(QString::fromStdString((folder / name).string()));
 }
 
@@ -26,45 +32,31 @@ TEST_F(Screenshot, MainWindowAfterACheckWithFindings) {
   gen::RegistryOptions options;
   options.records = 80;
   options.faults = {"wrong-sum", "unknown-code", "bad-date", "wrong-snils", "missing-element"};
-  window().resize(1280, 800);
+  window().resize(kScreen);
   window().BeginCheck(QString::fromStdString(writeArchive(options).string()));
   ASSERT_TRUE(waitForCheck());
   window().journalView()->selectRow(2);
+  EXPECT_TRUE(window().rowDetail()->isVisibleTo(&window()));
   save(window(), "main-window.png");
+
   EXPECT_GT(window().journalModel()->rowCount(), 3);
 }
 
 TEST_F(Screenshot, QueryWindowWithAResult) {
   window().action("menuQuery")->trigger();
   gui::QueryWindow* query = window().queryWindows().back().data();
-  query->resize(900, 560);
+  query->resize(kScreen);
   query->loadLicenceScript();
   query->run();
+  query->waitForQuery();
   save(*query, "query-window.png");
   query->pages()->setCurrentIndex(0);
   save(*query, "query-editor.png");
   query->close();
 }
 
-// The batch panel's choices: the archives and the protocol folder of the picture.
-class ChosenBatch : public gui::BatchDialogs {
- public:
-  ChosenBatch(QStringList archives, QString folder)
-      : archives_(std::move(archives)), folder_(std::move(folder)) {}
-  QStringList chooseArchives(QWidget*) override { return archives_; }
-  QString chooseFolder(QWidget*) override { return folder_; }
-  QString chooseExportFile(QWidget*) override { return {}; }
-  void showError(QWidget*, const QString&) override {}
-  void openFolder(const QString&) override {}
-
- private:
-  QStringList archives_;
-  QString folder_;
-};
-
 TEST_F(Screenshot, BatchPanelAfterARun) {
-  auto* panel = window().findChild<gui::BatchPanel*>();
-  ASSERT_NE(panel, nullptr);
+  gui::BatchPanel* panel = &batchPanel();
   QStringList archives;
   for (int packet = 1; packet <= 3; ++packet) {
     gen::RegistryOptions options;
@@ -77,15 +69,14 @@ TEST_F(Screenshot, BatchPanelAfterARun) {
   }
   const std::filesystem::path protocols = inbox / "protocols";
   std::filesystem::create_directories(protocols);
-  panel->setDialogs(
-      std::make_unique<ChosenBatch>(archives, QString::fromStdString(protocols.string())));
-  panel->addFiles();
-  panel->chooseProtocolFolder();
-  window().resize(1280, 800);
+  std::vector<std::filesystem::path> files;
+  for (const QString& archive : archives) {
+    files.emplace_back(archive.toStdString());
+  }
+  fillBatch(files, protocols);
+  window().resize(kScreen);
   window().action("menuBatch")->trigger();
-  QSignalSpy finished(panel, &gui::BatchPanel::runFinished);
-  panel->startRun();
-  ASSERT_TRUE(finished.wait(120000));
+  ASSERT_TRUE(runBatch());
   // The grid holds the last archive's rows once the panel is idle again.
   EXPECT_EQ(gridRows(), journalRows());
   EXPECT_FALSE(journalRows().empty());
@@ -98,8 +89,6 @@ TEST_F(Screenshot, BatchPanelAfterARun) {
   save(window(), "batch-panel.png");
 
   window().action("menuBatch")->trigger();
-  panel->clearList();
-  panel->setDialogs(std::make_unique<gui::SystemBatchDialogs>());
 }
 
 }  // namespace

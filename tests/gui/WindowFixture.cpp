@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include "gui/JournalModel.h"
@@ -47,6 +48,15 @@ void WindowTest::TearDown() {
     return;
   }
   EXPECT_TRUE(waitForCheck());
+  if (auto* panel = window().findChild<gui::BatchPanel*>(); panel != nullptr) {
+    QSignalSpy finished(panel, &gui::BatchPanel::runFinished);
+    if (panel->isRunning()) {
+      panel->stopRun();
+      EXPECT_TRUE(finished.wait(120000));
+    }
+    panel->clearList();
+    panel->setDialogs(std::make_unique<gui::SystemBatchDialogs>());
+  }
   EXPECT_TRUE(answers.done()) << "a dialog the test expected did not appear";
   for (const auto& dialog : answers.unexpected) {
     ADD_FAILURE() << "unexpected dialog " << dialog;
@@ -55,6 +65,43 @@ void WindowTest::TearDown() {
 
 std::filesystem::path WindowTest::writeArchive(const gen::RegistryOptions& options) {
   return gen::writeSampleArchive(inbox.path(), options).archive;
+}
+
+gui::BatchPanel& WindowTest::batchPanel() {
+  return *window().findChild<gui::BatchPanel*>();
+}
+
+ChosenBatch& WindowTest::fillBatch(const std::vector<std::filesystem::path>& archives,
+                                   const std::filesystem::path& protocolFolder) {
+  auto chosen = std::make_unique<ChosenBatch>();
+  ChosenBatch& choices = *chosen;
+  for (const auto& archive : archives) {
+    choices.archives << QString::fromStdString(archive.string());
+  }
+  choices.folder = QString::fromStdString(protocolFolder.string());
+  batchPanel().setDialogs(std::move(chosen));
+  batchPanel().clearList();
+  batchPanel().addFiles();
+  batchPanel().chooseProtocolFolder();
+  return choices;
+}
+
+void WindowTest::doubleClickBatchRow(int row) {
+  if (!batchPanel().isVisible()) {
+    window().action("menuBatch")->trigger();
+  }
+  auto* view = batchPanel().findChild<QTableView*>("batchList");
+  const QPoint place = view->visualRect(view->model()->index(row, 0)).center();
+  // An item view takes a double click on the item its press chose.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place);
+}
+
+bool WindowTest::runBatch() {
+  QSignalSpy started(&batchPanel(), &gui::BatchPanel::runStarted);
+  QSignalSpy finished(&batchPanel(), &gui::BatchPanel::runFinished);
+  batchPanel().startRun();
+  return started.count() == 1 && finished.wait(120000);
 }
 
 bool WindowTest::waitForCheck(int timeoutMs) {

@@ -26,6 +26,24 @@ TEST(Xml, BrokenOrMissingFileYieldsNoDocumentAndAReason) {
   EXPECT_FALSE(loadDocument("/nonexistent/file.xml").document);
 }
 
+// The reason reaches the clerk in the journal's row: it is Russian, with the position.
+TEST(Xml, ParserReasonsAreRussian) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"<A><B></A>",
+       "закрывающий тег не соответствует открывающему (тег не закрыт или лишний закрывающий тег) "
+       "(позиция 8)"},
+      {"<A b=1/>", "ошибка в атрибуте элемента (позиция 5)"},
+      {"<A><!-- x</A>", "ошибка в комментарии (позиция 12)"},
+      {"", "в документе нет ни одного элемента (позиция 0)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(loadDocumentFromText(c.text).error, c.error) << c.text;
+  }
+}
+
 TEST(Xml, TextThatIsNotInItsDeclaredEncodingIsRefusedWithItsPosition) {
   struct EncodingCase {
     const char* title;

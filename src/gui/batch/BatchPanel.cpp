@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
@@ -11,9 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "batch/ListWorkbook.h"
+#include "gui/UserSettings.h"
 #include "gui/batch/BatchListModel.h"
 
 namespace flk::gui {
@@ -36,6 +39,8 @@ constexpr Command kCommands[] = {
     {"stopRun", "Остановить проверку", QStyle::SP_MediaStop, &BatchPanel::stopRun},
     {"exportList", "Выгрузить в Excel", QStyle::SP_DialogSaveButton, &BatchPanel::exportList},
 };
+
+const QString kProtocolFolderKey = QStringLiteral("batch/protocolFolder");
 
 QString withTrailingSeparator(QString folder) {
   if (!folder.endsWith(QDir::separator())) {
@@ -65,6 +70,8 @@ BatchPanel::BatchPanel(batch::ArchiveChecker& checker, QWidget* parent)
   view_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   view_->setWordWrap(false);
   view_->verticalHeader()->hide();
+  connect(view_, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { openRowJournal(index.row()); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +110,10 @@ QWidget* BatchPanel::buildFolderRow() {
   folderField_ = new QLineEdit(row);
   folderField_->setObjectName(QStringLiteral("protocolFolder"));
   folderField_->setReadOnly(true);
+  folderField_->setText(UserSettings().value(kProtocolFolderKey).toString());
+  auto* caption = new QLabel(QStringLiteral("Папка для протоколов:"), row);
+  caption->setObjectName(QStringLiteral("protocolFolderCaption"));
+  caption->setBuddy(folderField_);
   auto* choose = new QToolButton(row);
   choose->setObjectName(QStringLiteral("chooseProtocolFolder"));
   choose->setText(QStringLiteral("..."));
@@ -111,6 +122,7 @@ QWidget* BatchPanel::buildFolderRow() {
   open->setObjectName(QStringLiteral("openProtocolFolder"));
   open->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   connect(open, &QToolButton::clicked, this, &BatchPanel::openProtocolFolder);
+  layout->addWidget(caption);
   layout->addWidget(folderField_);
   layout->addWidget(choose);
   layout->addWidget(open);
@@ -149,20 +161,63 @@ void BatchPanel::addFolder() {
   }
 }
 
-void BatchPanel::startRun() {
-  const std::filesystem::path folder = toPath(protocolFolder());
+void BatchPanel::setRunGate(std::function<bool(const QString&)> gate) {
+  gate_ = std::move(gate);
+}
+
+void BatchPanel::setStartAllowed(bool allowed) {
+  startAllowed_ = allowed;
+  runAction_->setEnabled(allowed && !isRunning());
+}
+
+QString BatchPanel::whyNoRun() const {
+  const QString folder = protocolFolder();
   std::error_code error;
-  if (worker_.joinable() || folder.empty() || !std::filesystem::is_directory(folder, error)) {
+  if (folder.isEmpty()) {
+    return QStringLiteral(
+        "Не выбрана папка для протоколов.\nВыберите её кнопкой \"...\" справа от поля "
+        "\"Папка для протоколов:\", затем начните проверку.");
+  }
+  if (!std::filesystem::is_directory(toPath(folder), error)) {
+    return QStringLiteral(
+               "Папка для протоколов не найдена: %1\nВыберите существующую папку кнопкой "
+               "\"...\", затем начните проверку.")
+        .arg(folder);
+  }
+  const auto& rows = model_->list().rows();
+  if (std::none_of(rows.begin(), rows.end(), [](const batch::BatchRow& row) {
+        return row.state == batch::RowState::Queued;
+      })) {
+    return QStringLiteral(
+        "В списке нет архивов в очереди на проверку.\nДобавьте архивы кнопками \"Добавить "
+        "файл\" или \"Добавить все файлы из папки\".");
+  }
+  return {};
+}
+
+void BatchPanel::startRun() {
+  if (worker_.joinable() || !startAllowed_) {
     return;
   }
+  if (const QString why = whyNoRun(); !why.isEmpty()) {
+    dialogs_->showError(this, why);
+    return;
+  }
+  if (gate_ && !gate_(protocolFolder())) {
+    return;
+  }
+  const std::filesystem::path folder = toPath(protocolFolder());
+  lastChecked_.clear();
   setListCommandsEnabled(false);
   emit runStarted();
   // The run works on its own copy of the list; every state it sets is sent back to the model.
   worker_ = std::thread([this, list = model_->list(), folder]() mutable {
     try {
-      run_.run(list, folder, [this](std::size_t row, batch::RowState state) {
+      run_.run(list, folder, [this, &list](std::size_t row, batch::RowState state) {
+        const QString archive = QString::fromStdString(list[row].file.string());
         QMetaObject::invokeMethod(
-            model_, [this, row, state] { model_->setState(row, state); }, Qt::QueuedConnection);
+            this, [this, row, state, archive] { stateArrived(row, state, archive); },
+            Qt::QueuedConnection);
       });
     } catch (const std::exception&) {
       // The row being checked keeps its state; the panel is usable again all the same.
@@ -171,11 +226,33 @@ void BatchPanel::startRun() {
   });
 }
 
+void BatchPanel::stateArrived(std::size_t row, batch::RowState state, const QString& archive) {
+  model_->setState(row, state);
+  if (state == batch::RowState::Passed || state == batch::RowState::Failed) {
+    lastChecked_ = archive;
+  }
+}
+
+void BatchPanel::openRowJournal(int row) {
+  const auto& rows = model_->list().rows();
+  if (isRunning() || !startAllowed_ || row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+    return;
+  }
+  const batch::BatchRow& chosen = rows[static_cast<std::size_t>(row)];
+  if (chosen.state != batch::RowState::Passed && chosen.state != batch::RowState::Failed) {
+    dialogs_->showError(this, QStringLiteral("Архив ещё не проверен, его журнала нет.\nНачните "
+                                             "проверку кнопкой \"Начать проверку\"."));
+    return;
+  }
+  emit journalRequested(QString::fromStdString(chosen.file.string()), protocolFolder());
+}
+
 void BatchPanel::finishRun() {
   if (worker_.joinable()) {
     worker_.join();
   }
   setListCommandsEnabled(true);
+  runAction_->setEnabled(startAllowed_);
   emit runFinished();
 }
 
@@ -200,6 +277,7 @@ void BatchPanel::chooseProtocolFolder() {
   const QString folder = dialogs_->chooseFolder(this);
   if (!folder.isEmpty()) {
     folderField_->setText(withTrailingSeparator(folder));
+    UserSettings().setValue(kProtocolFolderKey, folderField_->text());
   }
 }
 

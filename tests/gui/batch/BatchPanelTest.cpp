@@ -4,17 +4,22 @@
 #include <QApplication>
 #include <QBrush>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "TestFolders.h"
+#include "gui/UserSettings.h"
 #include "gui/batch/BatchListModel.h"
 #include "gui/batch/BatchPanel.h"
 
@@ -79,6 +84,12 @@ class AnsweringDialogs : public BatchDialogs {
   QStringList openedFolders;
 };
 
+// Each panel starts from empty settings: what one test chose must not steer the next.
+class EmptySettings {
+ public:
+  EmptySettings() { UserSettings().clear(); }
+};
+
 class BatchPanelTest : public ::testing::Test {
  protected:
   BatchPanelTest() {
@@ -117,6 +128,7 @@ class BatchPanelTest : public ::testing::Test {
     panel.findChild<QToolButton*>("chooseProtocolFolder")->click();
   }
 
+  EmptySettings settings;
   flk::test::TempFolder inbox;
   flk::test::TempFolder protocols;
   GateChecker checker;
@@ -225,17 +237,99 @@ TEST_F(BatchPanelTest, StopDuringTheThirdOfFiveReachesTheRunningCheck) {
   EXPECT_EQ(checker.started(), 3);
 }
 
-TEST_F(BatchPanelTest, WithoutAnExistingProtocolFolderTheRunDoesNothing) {
-  addArchives({"HM1.OMS"});
+// A run that cannot start says what is missing and what to do, and checks nothing.
+TEST_F(BatchPanelTest, ARunThatCannotStartSaysWhatIsMissing) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    const char* told;
+  } cases[] = {
+      {"no folder", [] {}, "Не выбрана папка для протоколов."},
+      {"folder gone", [&] { chooseProtocolFolder(protocols / "gone"); },
+       "Папка для протоколов не найдена: "},
+      {"nothing queued",
+       [&] {
+         action("clearList")->trigger();
+         chooseProtocolFolder(protocols.path());
+       },
+       "В списке нет архивов в очереди на проверку."},
+  };
   QSignalSpy started(&panel, &BatchPanel::runStarted);
-  action("startRun")->trigger();
-  chooseProtocolFolder(protocols / "gone");
-  action("startRun")->trigger();
+  for (const auto& c : cases) {
+    addArchives({"HM1.OMS"});
+    c.prepare();
+    dialogs->errors.clear();
+    action("startRun")->trigger();
+    ASSERT_EQ(dialogs->errors.size(), 1) << c.what;
+    EXPECT_TRUE(dialogs->errors.front().startsWith(QString::fromUtf8(c.told)))
+        << dialogs->errors.front().toStdString();
+  }
   QTest::qWait(50);
   EXPECT_EQ(started.count(), 0);
   EXPECT_EQ(checker.started(), 0);
-  EXPECT_EQ(states(), QStringList{"Очередь"});
-  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(BatchPanelTest, TheWindowDecidesWhetherARunMayStart) {
+  addArchives({"HM1.OMS"});
+  chooseProtocolFolder(protocols.path());
+  QStringList asked;
+  panel.setRunGate([&asked](const QString& folder) {
+    asked << folder;
+    return false;
+  });
+  QSignalSpy started(&panel, &BatchPanel::runStarted);
+  action("startRun")->trigger();
+  EXPECT_EQ(asked, QStringList{panel.protocolFolder()});
+  panel.setStartAllowed(false);
+  EXPECT_FALSE(action("startRun")->isEnabled());
+  panel.startRun();
+  EXPECT_EQ(asked.size(), 1);
+  panel.setStartAllowed(true);
+  EXPECT_TRUE(action("startRun")->isEnabled());
+  QTest::qWait(50);
+  EXPECT_EQ(started.count(), 0);
+  EXPECT_EQ(checker.started(), 0);
+}
+
+TEST_F(BatchPanelTest, DoubleClickAsksForTheJournalOfACheckedRow) {
+  addArchives({"HM1.OMS", "fails.OMS", "HM3.OMS"});
+  chooseProtocolFolder(protocols.path());
+  QSignalSpy finished(&panel, &BatchPanel::runFinished);
+  QSignalSpy wanted(&panel, &BatchPanel::journalRequested);
+  checker.release(1);
+  action("startRun")->trigger();
+  ASSERT_TRUE(waitFor([&] { return cell(1, 1) == "Проверка..."; }));
+  action("stopRun")->trigger();
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  EXPECT_EQ(panel.lastCheckedArchive().toStdString(), (inbox / "fails.OMS").string());
+
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  auto* view = panel.findChild<QTableView*>();
+  const auto doubleClick = [view](int row) {
+    const QPoint place = view->visualRect(view->model()->index(row, 0)).center();
+    // An item view takes a double click on the item its press chose.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place);
+  };
+  doubleClick(0);
+  ASSERT_EQ(wanted.count(), 1);
+  EXPECT_EQ(wanted.front().at(0).toString().toStdString(), (inbox / "HM1.OMS").string());
+  EXPECT_EQ(wanted.front().at(1).toString(), panel.protocolFolder());
+  doubleClick(2);  // still queued: nothing to show yet
+  EXPECT_EQ(wanted.count(), 1);
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors.front().startsWith("Архив ещё не проверен"));
+}
+
+TEST_F(BatchPanelTest, ProtocolFolderFieldHasItsCaptionAndComesBackInTheNextPanel) {
+  auto* caption = panel.findChild<QLabel*>("protocolFolderCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Папка для протоколов:");
+  EXPECT_EQ(caption->buddy(), panel.findChild<QLineEdit*>("protocolFolder"));
+  chooseProtocolFolder(protocols.path());
+  BatchPanel next(checker);
+  EXPECT_EQ(next.protocolFolder(), panel.protocolFolder());
 }
 
 TEST_F(BatchPanelTest, ExportAppendsXlsToTheChosenNameAndReportsAFailedWrite) {
@@ -269,6 +363,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
+  // The panel keeps its protocol folder in the user's settings: here in a folder of this run.
+  const QTemporaryDir configuration;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuration.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
