@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -201,6 +202,7 @@ QWidget* MainWindow::buildJournalBox() {
   }
   grid_->setWordWrap(false);
   grid_->addAction(copy_);
+  grid_->installEventFilter(this);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &MainWindow::showSelectedRow);
 
@@ -459,6 +461,15 @@ void MainWindow::saveWindowState() const {
     settings.setValue(kSplitterKey.arg(index), splitters_[index]->saveState());
   }
   settings.setValue(kColumnsKey, grid_->horizontalHeader()->saveState());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    copySelectedRows();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

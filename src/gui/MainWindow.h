@@ -138,6 +138,8 @@ class MainWindow : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The grid's Ctrl+C copies whole rows: the view itself would copy the current cell alone.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildActions();
