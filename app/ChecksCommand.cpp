@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "flk_zorn200/FlkZorn200.h"
+#include "zorn200/FlkZorn200.h"
 #include "nsi/FederalChecks.h"
 #include "platform/DateTime.h"
 #include "shell/CommandLine.h"

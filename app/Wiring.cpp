@@ -1,7 +1,7 @@
 #include "Wiring.h"
 
 #include "Version.h"
-#include "flk_zorn200/LogicalRoads.h"
+#include "zorn200/LogicalRoads.h"
 #include "nsi/WireReferenceData.h"
 #include "protocol/ProtocolHooks.h"
 #include "reading/ReadingRoads.h"

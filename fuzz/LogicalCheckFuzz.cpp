@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "flk_zorn200/FlkZorn200.h"
+#include "zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
 #include "xml/Xml.h"
 

@@ -33,9 +33,9 @@
 #include <utility>
 
 #include "PhaseCost.h"
-#include "flk/PersonalTable.h"
-#include "flk_zorn200/FlkZorn200.h"
-#include "flk_zorn200/LogicalRoads.h"
+#include "logic/PersonalTable.h"
+#include "zorn200/FlkZorn200.h"
+#include "zorn200/LogicalRoads.h"
 #include "gen/ReferenceSet.h"
 #include "gen/SampleArchive.h"
 #include "nsi/ReferenceData.h"

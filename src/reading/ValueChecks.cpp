@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "flk/CheckDocFunctions.h"
+#include "logic/CheckDocFunctions.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "reading/FormatReading.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "flk/RaisedChecks.h"
-#include "flk_zorn200/FlkZorn200.h"
+#include "logic/RaisedChecks.h"
+#include "zorn200/FlkZorn200.h"
 #include "tools/CheckCoverage.h"
 
 namespace flk::tools {
