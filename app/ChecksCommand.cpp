@@ -2,12 +2,12 @@
 
 #include <ostream>
 
-#include "zorn200/FlkZorn200.h"
 #include "nsi/FederalChecks.h"
 #include "platform/DateTime.h"
 #include "shell/CommandLine.h"
 #include "shell/ExitCode.h"
 #include "tools/CheckCoverage.h"
+#include "zorn200/FlkZorn200.h"
 
 namespace flk::app {
 

@@ -1,11 +1,11 @@
 #include "Wiring.h"
 
 #include "Version.h"
-#include "zorn200/LogicalRoads.h"
 #include "nsi/WireReferenceData.h"
 #include "protocol/ProtocolHooks.h"
 #include "reading/ReadingRoads.h"
 #include "tools/UpdateCheck.h"
+#include "zorn200/LogicalRoads.h"
 
 namespace flk::app {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
 #include "xml/Xml.h"
+#include "zorn200/FlkZorn200.h"
 
 namespace {
 

@@ -33,11 +33,9 @@
 #include <utility>
 
 #include "PhaseCost.h"
-#include "logic/PersonalTable.h"
-#include "zorn200/FlkZorn200.h"
-#include "zorn200/LogicalRoads.h"
 #include "gen/ReferenceSet.h"
 #include "gen/SampleArchive.h"
+#include "logic/PersonalTable.h"
 #include "nsi/ReferenceData.h"
 #include "nsi/WireReferenceData.h"
 #include "platform/ScratchFolder.h"
@@ -46,6 +44,8 @@
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
 #include "xml/RecordFile.h"
+#include "zorn200/FlkZorn200.h"
+#include "zorn200/LogicalRoads.h"
 
 namespace {
 

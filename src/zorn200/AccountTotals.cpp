@@ -2,8 +2,8 @@
 
 #include "logic/Dates.h"
 #include "logic/FlkHelpers.h"
-#include "zorn200/FlkZorn200.h"
 #include "xml/RawElement.h"
+#include "zorn200/FlkZorn200.h"
 
 // Sums of a legacy case at its end and the account totals after the walk.
 namespace flk::zorn200 {

@@ -7,8 +7,8 @@
 #include "logic/FlkHelpers.h"
 #include "logic/NameIndex.h"
 #include "logic/XmlPath.h"
-#include "zorn200/FlkZorn200.h"
 #include "platform/TextEncoding.h"
+#include "zorn200/FlkZorn200.h"
 
 // The running state a walk keeps (sums, current case and service, account values) and the
 // element rules of the two registry formats that this layer applies itself.

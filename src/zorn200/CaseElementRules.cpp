@@ -6,9 +6,9 @@
 
 #include "logic/Filled.h"
 #include "logic/FlkHelpers.h"
+#include "platform/DateTime.h"
 #include "zorn200/FlkZorn200.h"
 #include "zorn200/RegionalLists.h"
-#include "platform/DateTime.h"
 
 // Element rules of the current format on one case: coupon date, profiles of ambulance and
 // children's care, tariff groups, dispensary observation, zero costs, visits and bed profiles.

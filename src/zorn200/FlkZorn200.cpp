@@ -11,10 +11,10 @@
 #include "logic/Dates.h"
 #include "logic/FlkHelpers.h"
 #include "logic/XmlPath.h"
-#include "zorn200/ElementCatalogue.h"
-#include "zorn200/RegionalLists.h"
 #include "nsi/NsiPak.h"
 #include "platform/TextEncoding.h"
+#include "zorn200/ElementCatalogue.h"
+#include "zorn200/RegionalLists.h"
 
 namespace flk::zorn200 {
 

@@ -15,10 +15,10 @@
 #include "base/WorkTable.h"
 #include "logic/Flk.h"
 #include "logic/RaisedChecks.h"
+#include "xml/RecordFile.h"
 #include "zorn200/CaseSums.h"
 #include "zorn200/FlkJournal.h"
 #include "zorn200/RegistryFileKind.h"
-#include "xml/RecordFile.h"
 
 namespace flk::zorn200 {
 

@@ -11,9 +11,9 @@
 #include "logic/FlkHelpers.h"
 #include "logic/NameIndex.h"
 #include "logic/XmlPath.h"
-#include "zorn200/FlkZorn200.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
+#include "zorn200/FlkZorn200.h"
 
 // Element rules of the older registry format (account periods before May 2018), in which a record
 // holds SLUCH cases: the record and case rules shared with the current format, and the

@@ -5,9 +5,9 @@
 
 #include "base/FileNames.h"
 #include "base/RunHooks.h"
+#include "nsi/ReferenceData.h"
 #include "zorn200/FlkZorn200.h"
 #include "zorn200/PersonsOfRun.h"
-#include "nsi/ReferenceData.h"
 
 namespace flk::zorn200 {
 namespace {

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "logic/Filled.h"
-#include "zorn200/FlkZorn200.h"
 #include "platform/Regex.h"
+#include "zorn200/FlkZorn200.h"
 
 // Whether a case with an oncological main diagnosis carries its oncology block and services.
 namespace flk::zorn200 {

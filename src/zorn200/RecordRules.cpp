@@ -2,10 +2,10 @@
 #include <string_view>
 
 #include "logic/FlkHelpers.h"
-#include "zorn200/FlkZorn200.h"
 #include "platform/Currency.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
+#include "zorn200/FlkZorn200.h"
 
 // Element rules of the current format on the record, its patient, the file header and the case
 // totals: identifiers, insurer, file name, sanctions and the result against the conditions.

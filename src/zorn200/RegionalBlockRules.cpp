@@ -5,8 +5,8 @@
 
 #include "logic/Filled.h"
 #include "logic/FlkHelpers.h"
-#include "zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
+#include "zorn200/FlkZorn200.h"
 
 // Regional rules of a walked case (SL), of its oncology block (ONK_SL) and of a completed case
 // (Z_SL): character of the disease, licence of the organisation, services of appeal and repeated

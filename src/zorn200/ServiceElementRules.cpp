@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "logic/FlkHelpers.h"
-#include "zorn200/FlkZorn200.h"
-#include "zorn200/RegionalLists.h"
 #include "nsi/NsiPak.h"
 #include "platform/DateTime.h"
 #include "platform/TextEncoding.h"
+#include "zorn200/FlkZorn200.h"
+#include "zorn200/RegionalLists.h"
 
 // Element rules of the current format on services, departments, rehabilitation, emergency
 // diagnoses, the staff file and the age of adult patients.

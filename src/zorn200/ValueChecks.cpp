@@ -8,10 +8,10 @@
 #include "logic/CheckDocFunctions.h"
 #include "logic/Dates.h"
 #include "logic/FlkHelpers.h"
-#include "zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
 #include "platform/Regex.h"
 #include "platform/TextEncoding.h"
+#include "zorn200/FlkZorn200.h"
 
 // Format checks of simple element values against their catalogue row.
 namespace flk::zorn200 {

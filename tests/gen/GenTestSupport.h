@@ -12,9 +12,9 @@
 
 namespace flk::gen::test {
 
-using flk::test::readFile;
 using flk::test::FaultTarget;
 using flk::test::faultTarget;
+using flk::test::readFile;
 using flk::test::TempFolder;
 
 // Parses XML bytes declared windows-1251 or UTF-8; fails the test when they do not parse.

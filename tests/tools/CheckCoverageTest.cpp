@@ -6,8 +6,8 @@
 #include <string>
 
 #include "logic/RaisedChecks.h"
-#include "zorn200/FlkZorn200.h"
 #include "tools/CheckCoverage.h"
+#include "zorn200/FlkZorn200.h"
 
 namespace flk::tools {
 namespace {

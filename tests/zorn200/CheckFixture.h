@@ -10,8 +10,8 @@
 
 #include "DocumentFixture.h"
 #include "logic/Dates.h"
-#include "zorn200/FlkZorn200.h"
 #include "nsi/NsiPak.h"
+#include "zorn200/FlkZorn200.h"
 
 namespace flk::zorn200::test {
 

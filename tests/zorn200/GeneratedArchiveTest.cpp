@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "TestFolders.h"
-#include "zorn200/LogicalRoads.h"
 #include "gen/ReferenceSet.h"
 #include "gen/Registry.h"
 #include "gen/SampleArchive.h"
@@ -18,6 +17,7 @@
 #include "reading/ReadingRoads.h"
 #include "shell/CheckSession.h"
 #include "shell/RecordingHost.h"
+#include "zorn200/LogicalRoads.h"
 
 namespace flk::zorn200 {
 namespace {
