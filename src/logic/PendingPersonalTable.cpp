@@ -1,5 +1,7 @@
 #include "logic/PendingPersonalTable.h"
 
+#include <utility>
+
 namespace flk::logic {
 
 PendingPersonalTable::PendingPersonalTable(std::filesystem::path fileName)
@@ -7,7 +9,7 @@ PendingPersonalTable::PendingPersonalTable(std::filesystem::path fileName)
         PersonalTable table;
         std::exception_ptr failure;
         try {
-          table = LoadPersonalTable(fileName_, stop);
+          table = LoadPersonalTable(fileName_, std::move(stop));
         } catch (...) {
           failure = std::current_exception();
         }
