@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/TextEncoding.h"
+
 namespace flk::base {
 
 std::array<std::string, 10> journalCells(const JournalRow& row) {
@@ -12,6 +14,7 @@ std::array<std::string, 10> journalCells(const JournalRow& row) {
 
 std::vector<std::string> exportCaptions(const CheckDescriber& describe) {
   std::vector<std::string> captions;
+  captions.reserve(kJournalColumns.size() + 1);
   for (const JournalColumn& column : kJournalColumns) {
     captions.emplace_back(column.caption);
   }
@@ -34,13 +37,9 @@ namespace {
 
 constexpr std::string_view kEllipsis = "…";
 
-bool continuesCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // The first bytes of the text up to `bytes`, never a part of a character.
 std::string_view headOf(std::string_view text, std::size_t bytes) {
-  while (bytes > 0 && bytes < text.size() && continuesCharacter(text[bytes])) {
+  while (bytes > 0 && bytes < text.size() && platform::isUtf8Continuation(text[bytes])) {
     --bytes;
   }
   return text.substr(0, bytes);
@@ -49,7 +48,7 @@ std::string_view headOf(std::string_view text, std::size_t bytes) {
 // The last bytes of the text up to `bytes`, never a part of a character.
 std::string_view tailOf(std::string_view text, std::size_t bytes) {
   std::size_t start = text.size() - bytes;
-  while (start < text.size() && continuesCharacter(text[start])) {
+  while (start < text.size() && platform::isUtf8Continuation(text[start])) {
     ++start;
   }
   return text.substr(start);

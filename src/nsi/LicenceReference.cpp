@@ -1,5 +1,6 @@
 #include "nsi/LicenceReference.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -26,26 +27,40 @@ xml::LoadResult openLicenceFile(const std::filesystem::path& nsiFolder, std::str
   return loaded;
 }
 
+// The fields of the five tables as the files give them: table, name, type and text width.
+struct FieldDeclaration {
+  MemTable LicenceTables::*table;
+  std::string_view name;
+  FieldType type;
+  int size = 0;
+};
+
+constexpr std::array<FieldDeclaration, 19> kFields = {{
+    {&LicenceTables::V003, "ID", FieldType::Integer},
+    {&LicenceTables::V003, "IS_GROUP", FieldType::Boolean},
+    {&LicenceTables::V003, "NAME", FieldType::Text, 80},
+    {&LicenceTables::V003, "DATE_BEG", FieldType::DateTime},
+    {&LicenceTables::V003, "DATE_END", FieldType::DateTime},
+    {&LicenceTables::V003, "IERARH", FieldType::Text, 5},
+    {&LicenceTables::V003, "USLMEDHELP_CODE", FieldType::Integer},
+    {&LicenceTables::V003, "VIDMEDHELP_CODE", FieldType::Text, 4},
+    {&LicenceTables::V003_PROF, "OWNER", FieldType::Integer},
+    {&LicenceTables::V003_PROF, "PROFMEDHELP", FieldType::Integer},
+    {&LicenceTables::V003_SPEC, "OWNER", FieldType::Integer},
+    {&LicenceTables::V003_SPEC, "SPECIALMED", FieldType::Integer},
+    {&LicenceTables::K008, "N_ZAP", FieldType::Integer},
+    {&LicenceTables::K008, "CODE_MO", FieldType::Text, 6},
+    {&LicenceTables::K008, "DATEBEG", FieldType::DateTime},
+    {&LicenceTables::K008_MO_BRANCHES, "OWNER", FieldType::Integer},
+    {&LicenceTables::K008_MO_BRANCHES, "CODE_PODR", FieldType::Text, 4},
+    {&LicenceTables::K008_MO_BRANCHES, "CODE_LIC", FieldType::Text, 4},
+    {&LicenceTables::K008_MO_BRANCHES, "DATE_BEGIN", FieldType::DateTime},
+}};
+
 void declareTables(LicenceTables& tables) {
-  tables.V003.addField("ID", FieldType::Integer);
-  tables.V003.addField("IS_GROUP", FieldType::Boolean);
-  tables.V003.addField("NAME", FieldType::Text, 80);
-  tables.V003.addField("DATE_BEG", FieldType::DateTime);
-  tables.V003.addField("DATE_END", FieldType::DateTime);
-  tables.V003.addField("IERARH", FieldType::Text, 5);
-  tables.V003.addField("USLMEDHELP_CODE", FieldType::Integer);
-  tables.V003.addField("VIDMEDHELP_CODE", FieldType::Text, 4);
-  tables.V003_PROF.addField("OWNER", FieldType::Integer);
-  tables.V003_PROF.addField("PROFMEDHELP", FieldType::Integer);
-  tables.V003_SPEC.addField("OWNER", FieldType::Integer);
-  tables.V003_SPEC.addField("SPECIALMED", FieldType::Integer);
-  tables.K008.addField("N_ZAP", FieldType::Integer);
-  tables.K008.addField("CODE_MO", FieldType::Text, 6);
-  tables.K008.addField("DATEBEG", FieldType::DateTime);
-  tables.K008_MO_BRANCHES.addField("OWNER", FieldType::Integer);
-  tables.K008_MO_BRANCHES.addField("CODE_PODR", FieldType::Text, 4);
-  tables.K008_MO_BRANCHES.addField("CODE_LIC", FieldType::Text, 4);
-  tables.K008_MO_BRANCHES.addField("DATE_BEGIN", FieldType::DateTime);
+  for (const FieldDeclaration& field : kFields) {
+    (tables.*field.table).addField(std::string(field.name), field.type, field.size);
+  }
 }
 
 // The text of a value that must read as the field's type: an empty text is null, anything else

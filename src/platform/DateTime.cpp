@@ -9,26 +9,43 @@
 namespace flk::platform {
 namespace {
 
+// The civil calendar in eras of 400 years, each starting on the 1st of March so that the leap day
+// ends a year; the months March to July and August to December come in runs of 153 days per five
+// months.
+constexpr long kYearsPerEra = 400;
+constexpr long kDaysPerEra = 146097;
+constexpr long kDaysPerYear = 365;
+constexpr long kDaysPerFourYears = 1460;
+constexpr long kDaysPerCentury = 36524;
+constexpr long kDaysPerFiveMonths = 153;
+constexpr long kMonthsPerRun = 5;
+constexpr int kMarchFirstMonthShift = 9;
+// Days from 0000-03-01 to 1970-01-01.
+constexpr long kEraStartToUnixEpoch = 719468;
+
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 long daysFromCivil(int y, int m, int d) {
   y -= m <= 2 ? 1 : 0;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153L * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  const long era = (y >= 0 ? y : y - (kYearsPerEra - 1)) / kYearsPerEra;
+  const long yoe = y - era * kYearsPerEra;
+  const long doy =
+      (kDaysPerFiveMonths * (m + (m > 2 ? -3 : kMarchFirstMonthShift)) + 2) / kMonthsPerRun + d - 1;
+  const long doe = yoe * kDaysPerYear + yoe / 4 - yoe / 100 + doy;
+  return era * kDaysPerEra + doe - kEraStartToUnixEpoch;
 }
 
 DateParts civilFromDays(long z) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+  z += kEraStartToUnixEpoch;
+  const long era = (z >= 0 ? z : z - (kDaysPerEra - 1)) / kDaysPerEra;
+  const long doe = z - era * kDaysPerEra;
+  const long yoe =
+      (doe - doe / kDaysPerFourYears + doe / kDaysPerCentury - doe / (kDaysPerEra - 1)) /
+      kDaysPerYear;
+  const long doy = doe - (kDaysPerYear * yoe + yoe / 4 - yoe / 100);
+  const long mp = (kMonthsPerRun * doy + 2) / kDaysPerFiveMonths;
+  const int d = static_cast<int>(doy - (kDaysPerFiveMonths * mp + 2) / kMonthsPerRun + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - kMarchFirstMonthShift);
+  const int y = static_cast<int>(yoe + era * kYearsPerEra + (m <= 2 ? 1 : 0));
   return {y, m, d};
 }
 
@@ -41,30 +58,52 @@ constexpr std::array<const char*, 12> kGenitive = {"января",   "февра
                                                    "мая",      "июня",    "июля",   "августа",
                                                    "сентября", "октября", "ноября", "декабря"};
 
-bool readDigits(std::string_view text, std::size_t from, std::size_t count, int& value) {
-  value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return false;
+// A date written as the pattern lays it out: 'Y', 'M' and 'D' stand for a digit of the year, the
+// month and the day, any other character for itself.
+std::optional<DateTime> parseDatePattern(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size()) {
+    return std::nullopt;
+  }
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char place = pattern[i];
+    if (place != 'Y' && place != 'M' && place != 'D') {
+      if (text[i] != place) {
+        return std::nullopt;
+      }
+      continue;
     }
+    if (text[i] < '0' || text[i] > '9') {
+      return std::nullopt;
+    }
+    int& value = place == 'Y' ? year : place == 'M' ? month : day;
     value = value * 10 + (text[i] - '0');
   }
-  return true;
+  return tryEncodeDate(year, month, day);
 }
+
+constexpr int kLeapFebruaryDays = 29;
+constexpr int kLastYear = 9999;
+constexpr int kTmYearBase = 1900;
+constexpr double kSecondsPerMinute = 60.0;
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerDay = 86400.0;
 
 }  // namespace
 
 bool isLeap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return (year % 4 == 0 && year % 100 != 0) || year % kYearsPerEra == 0;
 }
 
 int daysInMonth(int year, int month) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
+  return month == 2 && isLeap(year) ? kLeapFebruaryDays : kDays[month - 1];
 }
 
 bool isValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+  return year >= 1 && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 &&
          day <= daysInMonth(year, month);
 }
 
@@ -99,8 +138,9 @@ DateTime now() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const double dayFraction =
-      (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
-  return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + dayFraction;
+      (local.tm_hour * kSecondsPerHour + local.tm_min * kSecondsPerMinute + local.tm_sec) /
+      kSecondsPerDay;
+  return encodeDate(local.tm_year + kTmYearBase, local.tm_mon + 1, local.tm_mday) + dayFraction;
 }
 
 DateTime today() {
@@ -108,25 +148,11 @@ DateTime today() {
 }
 
 std::optional<DateTime> parseIsoDate(std::string_view text) {
-  int y = 0;
-  int m = 0;
-  int d = 0;
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !readDigits(text, 0, 4, y) ||
-      !readDigits(text, 5, 2, m) || !readDigits(text, 8, 2, d)) {
-    return std::nullopt;
-  }
-  return tryEncodeDate(y, m, d);
+  return parseDatePattern(text, "YYYY-MM-DD");
 }
 
 std::optional<DateTime> parseShortDate(std::string_view text) {
-  int y = 0;
-  int m = 0;
-  int d = 0;
-  if (text.size() != 10 || text[2] != '.' || text[5] != '.' || !readDigits(text, 0, 2, d) ||
-      !readDigits(text, 3, 2, m) || !readDigits(text, 6, 4, y)) {
-    return std::nullopt;
-  }
-  return tryEncodeDate(y, m, d);
+  return parseDatePattern(text, "DD.MM.YYYY");
 }
 
 std::optional<DateTime> parseDate(std::string_view text) {

@@ -32,6 +32,13 @@ struct Utf8Sequence {
 };
 Utf8Sequence decodeUtf8(std::string_view text);
 
+// A byte that continues a UTF-8 sequence (10xxxxxx) rather than starting a character.
+inline constexpr bool isUtf8Continuation(char byte) {
+  constexpr unsigned char kTopTwoBits = 0xC0;
+  constexpr unsigned char kContinuationBits = 0x80;
+  return (static_cast<unsigned char>(byte) & kTopTwoBits) == kContinuationBits;
+}
+
 // Length in characters (code points), which is what every length limit counts.
 std::size_t utf8Length(std::string_view text);
 

@@ -78,12 +78,13 @@ std::string mailDate(std::time_t time) {
                                                     "Thu", "Fri", "Sat"};
   static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  constexpr int kTmYearBase = 1900;
   std::tm parts{};
   gmtime_r(&time, &parts);
   std::array<char, 64> text{};
   std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d +0000",
                 kDays[static_cast<std::size_t>(parts.tm_wday)], parts.tm_mday,
-                kMonths[static_cast<std::size_t>(parts.tm_mon)], parts.tm_year + 1900,
+                kMonths[static_cast<std::size_t>(parts.tm_mon)], parts.tm_year + kTmYearBase,
                 parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text.data();
 }

@@ -14,7 +14,8 @@ namespace flk::protocol {
 namespace {
 
 // Page geometry in points (1/72 inch).
-constexpr double kMillimetre = 72.0 / 25.4;
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMillimetre = kPointsPerInch / 25.4;
 constexpr double kPageWidth = 210 * kMillimetre;
 constexpr double kPageHeight = 297 * kMillimetre;
 constexpr double kMargin = 10 * kMillimetre;
@@ -62,6 +63,10 @@ constexpr std::array<SignatureLine, 2> kSignatureLines = {{
     {{{"должность сотрудника ТФОМС ЗОРН", 0.48}, {"подпись", 0.26}, {"дата", 0.18}}},
 }};
 constexpr double kSignatureGap = 0.04;
+// Vertical space in points: above the form, above the signatory and above each signature line.
+constexpr double kFormGap = 24;
+constexpr double kSignatoryGap = 14;
+constexpr double kSignatureLineGap = 44;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
@@ -88,7 +93,7 @@ class Page {
  public:
   explicit Page(cairo_t* cairo) : cairo_(cairo), context_(pango_cairo_create_context(cairo)) {
     // Font sizes are in points and the page is measured in points.
-    pango_cairo_context_set_resolution(context_.get(), 72.0);
+    pango_cairo_context_set_resolution(context_.get(), kPointsPerInch);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -189,13 +194,13 @@ double drawSignatureLine(Page& page, const SignatureLine& line, double y) {
 
 void drawProtocol(Page& page, const ReportVariables& values) {
   double y = drawHeading(page, values, kTop);
-  y = drawForm(page, values, y + 24);
-  y += 14;
+  y = drawForm(page, values, y + kFormGap);
+  y += kSignatoryGap;
   // The signatory's line stays in place even when it is empty.
   y += std::max(page.text(values.POD_ZL, kBoldFont, kMargin, y, kContentWidth, PANGO_ALIGN_LEFT),
                 page.measure(" ", kBoldFont, kContentWidth));
   for (const SignatureLine& line : kSignatureLines) {
-    y = drawSignatureLine(page, line, y + 44);
+    y = drawSignatureLine(page, line, y + kSignatureLineGap);
   }
 }
 

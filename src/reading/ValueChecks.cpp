@@ -193,9 +193,11 @@ void FormatReading::chekValueDate(const std::string& name, const std::string& va
 }
 
 void FormatReading::chekValueNovor(const std::string& name, const std::string& value) {
+  // The newborn sign: sex, birth date as DDMMYY and the child's number, nine characters at most.
+  constexpr int kNovorLength = 9;
   // The length and the code's parts are two separate findings: a value that breaks both (an
   // empty one, or a long unreadable one) is reported twice.
-  if (!checkTextFormat(value, 9)) {
+  if (!checkTextFormat(value, kNovorLength)) {
     report(std::string(kWrongFormat) + name, JournalCode::Format);
   }
   if (!checkNovorFormat(value, currentYear())) {

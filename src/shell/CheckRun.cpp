@@ -36,7 +36,7 @@ const std::filesystem::path* firstFile(const std::vector<std::filesystem::path>&
 // The text without its first character (a whole UTF-8 sequence, not just its lead byte).
 std::string withoutFirstCharacter(const std::string& text) {
   std::size_t length = text.empty() ? 0 : 1;
-  while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+  while (length < text.size() && platform::isUtf8Continuation(text[length])) {
     ++length;
   }
   return text.substr(length);

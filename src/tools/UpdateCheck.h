@@ -12,9 +12,11 @@ namespace flk::tools {
 // File name of the updater beside the program.
 std::string updaterFileName();
 
+// The updater is asked every 50 ms for three seconds at most.
+constexpr std::chrono::milliseconds kUpdatePollInterval{50};
 struct UpdateCheckOptions {
   int polls = 60;
-  std::chrono::milliseconds pollInterval{50};
+  std::chrono::milliseconds pollInterval = kUpdatePollInterval;
 };
 
 // Asks the updater beside the program for the current release and compares it with the running

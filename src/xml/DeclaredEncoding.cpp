@@ -9,7 +9,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Encoding named in the XML declaration, upper case; empty when there is none.
 std::string declarationEncoding(std::string_view bytes) {
-  if (bytes.substr(0, 5) != "<?xml") {
+  constexpr std::string_view kDeclarationStart = "<?xml";
+  if (!bytes.starts_with(kDeclarationStart)) {
     return {};
   }
   const auto end = bytes.find("?>");

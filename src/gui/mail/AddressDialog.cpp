@@ -8,13 +8,17 @@
 
 namespace flk::gui::mail {
 
+namespace {
+constexpr int kAddressWidth = 260;
+}  // namespace
+
 AddressDialog::AddressDialog(tools::Settings& settings, QWidget* parent)
     : QDialog(parent), book_(settings), addresses_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Введите адрес"));
   makeCentredToolWindow(*this);
   addresses_->setEditable(true);
   addresses_->setInsertPolicy(QComboBox::NoInsert);
-  addresses_->setMinimumWidth(260);
+  addresses_->setMinimumWidth(kAddressWidth);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -16,12 +16,15 @@ constexpr std::size_t kMaxCellText = 32767;
 // EXTSST holds at most this many buckets of strings.
 constexpr std::size_t kMaxBuckets = 128;
 constexpr std::size_t kMinBucketSize = 8;
+// The first half of a UTF-16 surrogate pair.
+constexpr char16_t kHighSurrogateFirst = 0xD800;
+constexpr char16_t kHighSurrogateLast = 0xDBFF;
 
 std::u16string_view cellText(const std::u16string& text) {
   std::size_t length = std::min(text.size(), kMaxCellText);
   // Never cut a surrogate pair in half.
-  if (length < text.size() && length > 0 && text[length - 1] >= 0xD800 &&
-      text[length - 1] <= 0xDBFF) {
+  if (length < text.size() && length > 0 && text[length - 1] >= kHighSurrogateFirst &&
+      text[length - 1] <= kHighSurrogateLast) {
     --length;
   }
   return std::u16string_view(text).substr(0, length);
