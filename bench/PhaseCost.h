@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace flk::bench {
 
@@ -66,6 +67,43 @@ inline Cost inChild(const std::function<Cost()>& phase) {
   cost.measured = read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   cost.peakKilobytes = usage.ru_maxrss;
   return cost;
+}
+
+// Runs a program to its end, best of several runs: wall-clock time, the processor time of the
+// program and the peak resident memory of its process. Not measured when any run fails.
+inline Cost programCost(int runs, const std::vector<const char*>& command) {
+  using Clock = std::chrono::steady_clock;
+  Cost best;
+  best.measured = true;
+  std::vector<char*> arguments;
+  for (const char* argument : command) {
+    arguments.push_back(const_cast<char*>(argument));
+  }
+  arguments.push_back(nullptr);
+  for (int run = 0; run < runs && best.measured; ++run) {
+    std::fflush(stdout);
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      if (run > 0) {
+        // What the program prints is the same every run: shown once.
+        std::freopen("/dev/null", "w", stdout);
+      }
+      execv(arguments.front(), arguments.data());
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    best.measured = child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0;
+    const auto seconds = [](const timeval& time) {
+      return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
+    best.cpu = std::min(best.cpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
+    best.peakKilobytes = std::max(best.peakKilobytes, usage.ru_maxrss);
+  }
+  return best;
 }
 
 }  // namespace flk::bench

@@ -12,10 +12,11 @@
 # periods of the current format, the older formats, and every named fault that both generators know
 # in the registry the fault table of the generator's tests gives it. GENERATOR=COMMIT has that
 # commit's generator write them instead, with every fault it knows: a later generator writes more
-# kinds of archive for two older commits. Each archive is checked by
-# both programs in console mode; its journal is the exit code, the result written (the .log or
-# the .pdf), the rows of the .log and the console and error lines, with the folder's path
-# replaced. The journals that differ are printed with a short diff, then a summary line.
+# kinds of archive for two older commits. SEEDS (default "5 6 7") names the generator's seeds:
+# every archive is written once per seed, so that each rule meets several random registries. Each
+# archive is checked by both programs in console mode; its journal is the exit code, the result
+# written (the .log or the .pdf), the rows of the .log and the console and error lines, with the
+# folder's path replaced. The journals that differ are printed with a short diff, then a summary line.
 # Exit code: 0 all journals equal, 1 some differ, 2 a build or a generation failed.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -120,20 +121,22 @@ generate() {
   rm -f "$archives/$name.error"
 }
 
-for kind in "H" "T" "C" "DP" "DO" "DV"; do
-  for sender in M090001 S009001; do
-    for period in 2019-11 2021-07 2023-12 2025-01 2025-08; do
-      generate "$kind-$sender-$period" --kind "$kind" --sender "$sender" --period "$period" \
-        --records 12 --seed 5
+seeds=${SEEDS:-5 6 7}
+for seed in $seeds; do
+  for kind in "H" "T" "C" "DP" "DO" "DV"; do
+    for sender in M090001 S009001; do
+      for period in 2019-11 2021-07 2023-12 2025-01 2025-08; do
+        generate "$kind-$sender-$period-s$seed" --kind "$kind" --sender "$sender" \
+          --period "$period" --records 12 --seed "$seed"
+      done
     done
   done
-done
 
-# kind sender period version of the older formats
-while read -r kind sender period version; do
-  generate "$kind-$sender-$period-$version" --kind "$kind" --sender "$sender" --period "$period" \
-    --version "$version" --records 12 --seed 5
-done << 'EOF'
+  # kind sender period version of the older formats
+  while read -r kind sender period version; do
+    generate "$kind-$sender-$period-$version-s$seed" --kind "$kind" --sender "$sender" \
+      --period "$period" --version "$version" --records 12 --seed "$seed"
+  done << 'EOF'
 H M090001 2018-09 3.0
 H M090010 2017-03 2.1
 T M090001 2018-04 1.0
@@ -142,6 +145,7 @@ DP M090001 2018-04 1.0
 DO S009001 2017-12 1.0
 DV M090001 2018-01 1.0
 EOF
+done
 
 targets=$(faultTargets)
 faultNames() {
@@ -153,8 +157,11 @@ if [ "$writer" = "$old" ]; then
 fi
 for fault in $faults; do
   read -r kind year month records <<< "$(awk -v f="$fault" '$1 == f { print $2, $3, $4, $5 }' <<< "$targets")"
-  generate "fault-$fault" --kind "${kind:-H}" --period "$(printf '%04d-%02d' "${year:-2025}" "${month:-3}")" \
-    --records "${records:-10}" --fault "$fault"
+  for seed in $seeds; do
+    generate "fault-$fault-s$seed" --kind "${kind:-H}" \
+      --period "$(printf '%04d-%02d' "${year:-2025}" "${month:-3}")" --records "${records:-10}" \
+      --fault "$fault" --seed "$seed"
+  done
 done
 
 # Checks one archive with one side's program and writes its journal.

@@ -7,14 +7,16 @@
 // are used again; a temporary folder otherwise), then measures, each in a process of its own so
 // that each has its own peak resident memory:
 //   - start-up: the reference loading of a console session,
-//   - the floor: unpacking the archive and parsing its XML files into whole documents (left out
-//     with --no-floor, for registries whose whole documents would not fit in memory),
+//   - the floor: the program parse_ref, which inflates each entry of the archive into memory and
+//     parses it into a whole document with pugixml's defaults, nothing else (left out with
+//     --no-floor, for registries whose whole documents would not fit in memory),
 //   - the opening scans of the main and personal-data files (where each record lies),
 //   - the logical check of the main file alone (personal-data table, walk, totals), with the
 //     staff table a check run read,
 //   - the whole check run (unpacking, reading, logical checks of both files, journal).
 // Times are the best of three runs, as wall-clock and processor seconds; on a busy machine the
-// processor time is the steadier figure. Ratios are taken to the floor of the same run.
+// processor time is the steadier figure. Every figure is also given as its ratio to the floor of
+// the same run.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,14 +149,35 @@ struct Session {
   std::shared_ptr<flk::reading::FormatReading> formatReading;
 };
 
-void printCost(const char* title, const Cost& cost, const char* note = "") {
-  if (!cost.measured) {
-    std::printf("%-34s %s\n", title, "not measured");
-    return;
-  }
-  std::printf("%-34s %8.3f %12.3f %8ld MB  %s\n", title, cost.wall, cost.cpu, cost.peakMegabytes(),
-              note);
+void printHeading() {
+  std::printf("%-34s %8s %8s %8s | %6s %6s %6s | %10s\n", "", "wall s", "proc s", "peak MB", "wall",
+              "proc", "peak", "records/s");
+  std::printf("%-34s %26s | %20s |\n", "", "", "ratio to the floor");
 }
+
+// One phase's figures, each beside its ratio to the floor of the same run.
+struct Figures {
+  int records;
+  Cost floor;
+
+  void print(const char* title, const Cost& cost, const std::string& note = {}) const {
+    if (!cost.measured) {
+      std::printf("%-34s %s\n", title, "not measured");
+      return;
+    }
+    const double perSecond = records / cost.wall;
+    std::printf("%-34s %8.3f %8.3f %8ld", title, cost.wall, cost.cpu, cost.peakMegabytes());
+    if (floor.measured) {
+      std::printf(
+          " | %6.2f %6.2f %6.2f | %10.0f", cost.wall / floor.wall, cost.cpu / floor.cpu,
+          static_cast<double>(cost.peakKilobytes) / static_cast<double>(floor.peakKilobytes),
+          perSecond);
+    } else {
+      std::printf(" | %20s | %10.0f", "", perSecond);
+    }
+    std::printf("  %s\n", note.c_str());
+  }
+};
 
 }  // namespace
 
@@ -191,21 +214,7 @@ int main(int argc, char** argv) {
   }
   Cost floor;
   if (arguments->floor) {
-    floor = inChild([&] {
-      return timed(3, [&] {
-        const fs::path target = unpacked.string() + "-floor";
-        fs::remove_all(target);
-        fs::create_directories(target);
-        flk::shell::UnpackError error;
-        flk::shell::unpackArchive(archive, target, error);
-        long long parsed = 0;
-        for (const auto& entry : fs::directory_iterator(target)) {
-          parsed += flk::xml::loadDocument(entry.path()).document ? 1 : 0;
-        }
-        fs::remove_all(target);
-        return parsed;
-      });
-    });
+    floor = flk::bench::programCost(3, {PARSE_REF_PATH, archive.c_str()});
   }
 
   Session bench(folder);
@@ -262,24 +271,13 @@ int main(int argc, char** argv) {
 
   std::printf("XML of the archive: %.1f MB, %d records\n", static_cast<double>(xmlBytes) / 1e6,
               records);
-  std::printf("%-34s %8s %12s %11s\n", "", "wall s", "processor s", "peak");
-  printCost("start-up (full reference set):", startup);
-  printCost("floor: unpack + whole parse:", floor);
-  const std::string openingNote = std::to_string(opening.count) + " records noted";
-  printCost("opening scans (main + persons):", opening, openingNote.c_str());
-  const std::string walkNote = std::to_string(walk.count) + " rows";
-  printCost("logical check of the main file:", walk, walkNote.c_str());
-  const std::string wholeNote = std::to_string(whole.count) + " journal rows";
-  printCost("whole check run:", whole, wholeNote.c_str());
-  std::printf("%-34s %8.0f %12.0f\n", "records per second (whole run):", records / whole.wall,
-              records / whole.cpu);
-  if (floor.measured) {
-    std::printf(
-        "%-34s %8.2f %12.2f %8.2f\n", "whole run / floor:", whole.wall / floor.wall,
-        whole.cpu / floor.cpu,
-        static_cast<double>(whole.peakMegabytes()) / static_cast<double>(floor.peakMegabytes()));
-    std::printf("%-34s %8.2f %12.2f\n", "opening scans / floor:", opening.wall / floor.wall,
-                opening.cpu / floor.cpu);
-  }
+  printHeading();
+  const Figures figures{records, floor};
+  figures.print("floor (inflate + parse in memory):", floor);
+  figures.print("whole check run:", whole, std::to_string(whole.count) + " journal rows");
+  figures.print("logical check of the main file:", walk, std::to_string(walk.count) + " rows");
+  figures.print("opening scans (main + persons):", opening,
+                std::to_string(opening.count) + " records noted");
+  figures.print("start-up (full reference set):", startup);
   return 0;
 }
