@@ -34,7 +34,6 @@ void TFlk::CaseStayRules(xml::Node block) {
              JournalCode::Logic, "");
   }
   for (const xml::Node sl : block.children("SL")) {
-    slId_ = xml::readString(sl, "SL_ID");
     if (transferSignAllowed && !hasFilled(block, "VB_P") && payment == 33 &&
         xml::readInteger(sl, "P_PER") == 4) {
       AddError(

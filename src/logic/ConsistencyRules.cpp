@@ -78,10 +78,6 @@ void accountDate(TFlk& flk, xml::Node e) {
   }
 }
 
-void dispensaryKind(TFlk& flk, xml::Node e) {
-  flk.SetDISP(xml::text(e));
-}
-
 void referralWithoutMo(TFlk& flk, xml::Node e) {
   if (!hasFilled(e.parent(), "NPR_MO")) {
     report(flk,
@@ -331,7 +327,6 @@ void visitPurpose(TFlk& flk, xml::Node e) {
 
 constexpr auto kRows = std::to_array<ConsistencyRow>({
     {"DSCHET", "SCHET", accountDate},
-    {"/ZL_LIST/SCHET/DISP", "", dispensaryKind},
     {"NPR_DATE", "Z_SL", referralWithoutMo},
     {"NPR_MO", "Z_SL", referralMoWithoutDate},
     {"NPR_DATE", "Z_SL", referralAfterStart},

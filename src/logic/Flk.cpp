@@ -76,8 +76,6 @@ void TFlk::InitVars() {
   currentDateTime_ = platform::now();
   accountSums_ = {};
   maxDate_ = 0;
-  uslOk_ = 0;
-  disp_.clear();
 }
 
 void TFlk::SetFlkFlags(std::int64_t value) {

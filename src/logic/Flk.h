@@ -94,14 +94,10 @@ class TFlk : public base::LogicalControl {
   // Stores the period, then derives the format version from it.
   void SetSchetPeriod(platform::DateTime period);
   const std::string& FileName() const { return fileName_; }
-  const std::string& SL_ID() const { return slId_; }
   platform::DateTime CurrentDateTime() const { return currentDateTime_; }
   void SetCurrentDateTime(platform::DateTime value) { currentDateTime_ = value; }
   bool IsInitSum() const { return isInitSum_; }
   void SetIsInitSum(bool value) { isInitSum_ = value; }
-  int USL_OK() const { return uslOk_; }
-  const std::string& DISP() const { return disp_; }
-  void SetDISP(const std::string& value) { disp_ = value; }
 
   // Fills the patient info from the person of the personal-data table with that identifier;
   // false when the table has no such person.
@@ -287,14 +283,10 @@ class TFlk : public base::LogicalControl {
   nsi::TNsiPak* nsiPak_ = nullptr;
   platform::DateTime schetPeriod_ = 0;
   Region regionCode_ = Region::None;
-  std::string slId_;
   platform::DateTime currentDateTime_ = 0;
   AccountSums accountSums_;
   bool isInitSum_ = false;
   platform::DateTime maxDate_ = 0;
-  int uslOk_ = 0;
-  std::string disp_;
-  bool isPovttornyRee_ = false;
 };
 
 }  // namespace flk::logic

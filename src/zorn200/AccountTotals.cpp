@@ -24,10 +24,11 @@ platform::Currency amountOf(xml::Node schet, const char* name) {
 
 void TFlkZorn200::LegacyCaseTotals(xml::Node sluch) {
   const bool insurer = isInsurerKind(fileType_);
-  if (insurer && !isSluchOtk_ && !isSluchOpl_) {
+  const bool sanctioned = inSanctionedCase(sluch);
+  if (insurer && !sanctioned && !isSluchOpl_) {
     AddError("Случай не оплачен и не отказан", JournalCode::Logic, "");
   }
-  if (insurer && isSluchOtk_ && isSluchOpl_) {
+  if (insurer && sanctioned && isSluchOpl_) {
     AddError("В случае имеются признаки оплаты и отказа одновременно", JournalCode::Logic, "");
   }
   if (!sluch.child("USL")) {

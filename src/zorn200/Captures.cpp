@@ -59,7 +59,7 @@ platform::Currency amount(xml::Node element) {
 }  // namespace
 
 void TFlkZorn200::captureCurrent(xml::Node element) {
-  static constexpr std::array<Capture<TFlkZorn200>, 23> kCaptures = {{
+  static constexpr std::array<Capture<TFlkZorn200>, 20> kCaptures = {{
       {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountAmount},
@@ -70,17 +70,14 @@ void TFlkZorn200::captureCurrent(xml::Node element) {
       {"DSCHET", "SCHET", &TFlkZorn200::captureAccountDate},
       {"MONTH", "SCHET", &TFlkZorn200::captureAccountMonthYear},
       {"YEAR", "SCHET", &TFlkZorn200::captureAccountMonthYear},
-      {"N_ZAP", "ZAP", &TFlkZorn200::captureRecordNumber},
       {"PR_NOV", "ZAP", &TFlkZorn200::captureNewRecordSign},
-      {"IDCASE", "Z_SL", &TFlkZorn200::captureCaseNumber},
       {"SUMV", "Z_SL", &TFlkZorn200::captureCaseSum},
       {"SUMP", "Z_SL", &TFlkZorn200::captureCasePaid},
       {"SANK_IT", "Z_SL", &TFlkZorn200::captureCaseSanctions},
       {"USL_OK", "Z_SL", &TFlkZorn200::captureCaseConditions},
       {"RSLT", "Z_SL", &TFlkZorn200::captureCaseConditions},
-      {"DATE_1", "SL", &TFlkZorn200::captureCaseDates},
-      {"DATE_2", "SL", &TFlkZorn200::captureCaseDates},
-      {"IDSERV", "USL", &TFlkZorn200::captureServiceNumber},
+      {"DATE_1", "SL", &TFlkZorn200::requireCaseDate},
+      {"DATE_2", "SL", &TFlkZorn200::requireCaseDate},
       {"SUMV_USL", "USL", &TFlkZorn200::captureServiceSum},
       {"S_SUM", "SANK", &TFlkZorn200::captureSanctionSum},
   }};
@@ -89,7 +86,7 @@ void TFlkZorn200::captureCurrent(xml::Node element) {
 }
 
 void TFlkZorn200::captureLegacy(xml::Node element) {
-  static constexpr std::array<Capture<TFlkZorn200>, 24> kCaptures = {{
+  static constexpr std::array<Capture<TFlkZorn200>, 21> kCaptures = {{
       {"SUMMAV", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"SUMMAP", "SCHET", &TFlkZorn200::captureAccountAmount},
       {"SANK_MEK", "SCHET", &TFlkZorn200::captureAccountAmount},
@@ -100,18 +97,15 @@ void TFlkZorn200::captureLegacy(xml::Node element) {
       {"DSCHET", "SCHET", &TFlkZorn200::captureAccountDate},
       {"MONTH", "SCHET", &TFlkZorn200::captureAccountMonthYear},
       {"YEAR", "SCHET", &TFlkZorn200::captureAccountMonthYear},
-      {"N_ZAP", "ZAP", &TFlkZorn200::captureRecordNumber},
       {"PR_NOV", "ZAP", &TFlkZorn200::captureNewRecordSign},
-      {"IDCASE", "SLUCH", &TFlkZorn200::captureCaseNumber},
       {"SUMV", "SLUCH", &TFlkZorn200::captureCaseSum},
       {"SUMP", "SLUCH", &TFlkZorn200::captureCasePaid},
       {"SANK_IT", "SLUCH", &TFlkZorn200::captureCaseSanctions},
       {"USL_OK", "SLUCH", &TFlkZorn200::captureCaseConditions},
       {"RSLT", "SLUCH", &TFlkZorn200::captureCaseConditions},
       {"ISHOD", "SLUCH", &TFlkZorn200::captureCaseOutcome},
-      {"DATE_1", "SLUCH", &TFlkZorn200::captureCaseDates},
-      {"DATE_2", "SLUCH", &TFlkZorn200::captureCaseDates},
-      {"IDSERV", "USL", &TFlkZorn200::captureServiceNumber},
+      {"DATE_1", "SLUCH", &TFlkZorn200::requireCaseDate},
+      {"DATE_2", "SLUCH", &TFlkZorn200::requireCaseDate},
       {"SUMV_USL", "USL", &TFlkZorn200::captureServiceSum},
       {"S_SUM", "SANK", &TFlkZorn200::captureSanctionSum},
   }};
@@ -163,16 +157,8 @@ void TFlkZorn200::captureAccountMonthYear(xml::Node element) {
   }
 }
 
-void TFlkZorn200::captureRecordNumber(xml::Node element) {
-  curNZap_ = xml::text(element);
-}
-
 void TFlkZorn200::captureNewRecordSign(xml::Node element) {
   patInfo_.pr_nov = xml::text(element);
-}
-
-void TFlkZorn200::captureCaseNumber(xml::Node element) {
-  curIdcase_ = xml::text(element);
 }
 
 void TFlkZorn200::captureCaseSum(xml::Node element) {
@@ -204,13 +190,8 @@ void TFlkZorn200::captureCaseOutcome(xml::Node element) {
   ishod_ = xml::text(element);
 }
 
-void TFlkZorn200::captureCaseDates(xml::Node element) {
-  const platform::DateTime date = logic::StrToDate(xml::text(element));
-  (std::string_view(element.name()) == "DATE_1" ? sluchStartDate_ : sluchEndDate_) = date;
-}
-
-void TFlkZorn200::captureServiceNumber(xml::Node element) {
-  idServ_ = xml::text(element);
+void TFlkZorn200::requireCaseDate(xml::Node element) {
+  logic::StrToDate(xml::text(element));
 }
 
 void TFlkZorn200::captureServiceSum(xml::Node element) {
@@ -228,8 +209,8 @@ void TFlkZorn200::captureSanctionSum(xml::Node element) {
 void TFlkZorn200::registerCaseNumber(xml::Node element) {
   const std::int64_t number = xml::textAsInteger(element, 0);
   if (!sluch_.insert(number).second) {
-    AddError(isSluchOtk_ ? "Дублирование номеров IDCASE. По случаю имеются санкции."
-                         : "Дублирование номеров IDCASE",
+    AddError(inSanctionedCase(element) ? "Дублирование номеров IDCASE. По случаю имеются санкции."
+                                       : "Дублирование номеров IDCASE",
              JournalCode::Logic, "");
   }
 }
@@ -237,8 +218,8 @@ void TFlkZorn200::registerCaseNumber(xml::Node element) {
 void TFlkZorn200::registerRecordNumber(xml::Node element) {
   const std::int64_t number = xml::textAsInteger(element, 0);
   if (!zap_.insert(number).second) {
-    AddError(isSluchOtk_ ? "Дублирование номеров N_ZAP. По случаю имеются санкции"
-                         : "Дублирование номеров N_ZAP",
+    AddError(inSanctionedCase(element) ? "Дублирование номеров N_ZAP. По случаю имеются санкции"
+                                       : "Дублирование номеров N_ZAP",
              JournalCode::Logic, "");
   }
 }

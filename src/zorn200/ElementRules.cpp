@@ -25,8 +25,8 @@ struct TFlkZorn200::ElementStep {
   // Steps that keep the walk's running state (and the patient it reads) run for every element;
   // the rules take an element without a value as absent and pass it by.
   bool keepsState() const {
-    return rule == &TFlkZorn200::captureCurrent || rule == &TFlkZorn200::patientCaseNumber ||
-           rule == &TFlkZorn200::patientInPersonalFile || rule == &TFlkZorn200::capturePaymentSign;
+    return rule == &TFlkZorn200::captureCurrent || rule == &TFlkZorn200::patientInPersonalFile ||
+           rule == &TFlkZorn200::capturePaymentSign;
   }
 };
 namespace {
@@ -134,7 +134,6 @@ std::span<const TFlkZorn200::ElementStep> TFlkZorn200::currentElementSteps() {
        "001F.62.0250 001F.62.0260 004F.00.0750 006F.00.0311 006F.00.0520 006F.00.0530 006F.00.0580 "
        "006F.00.0590 006F.00.0600 006F.62.0010"},
       // Record, case and patient.
-      {"", "PACIENT", nullptr, &TFlkZorn200::patientCaseNumber, ""},
       {"ID_PAC", "PACIENT", nullptr, &TFlkZorn200::patientInPersonalFile, ""},
       {"IDCASE", "Z_SL", nullptr, &TFlkZorn200::registerCaseNumber, ""},
       {"OPLATA", "Z_SL", insurerKind, &TFlkZorn200::capturePaymentSign, ""},

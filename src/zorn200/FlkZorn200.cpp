@@ -252,8 +252,7 @@ void TFlkZorn200::TickProgress() {
 
 void TFlkZorn200::resetCase() {
   caseSums_ = {};
-  curIdcase_.clear();
-  otkUslCount_ = notOtkUslCount_ = kolDUsl_ = 0;
+  notOtkUslCount_ = 0;
 }
 
 void TFlkZorn200::WalkBlock(xml::Node block) {
@@ -311,9 +310,6 @@ void TFlkZorn200::WalkBlock(xml::Node block) {
     LegacyCaseTotals(block);
   }
   checkStructure(*table, counts);
-  if (name == "SLUCH" || name == "Z_SL") {
-    curIdcase_.clear();
-  }
   CheckPersonRules(block);
 }
 
@@ -389,8 +385,11 @@ void TFlkZorn200::startCase(xml::Node child) {
   }
 }
 
-bool TFlkZorn200::CaseHasSanctions(xml::Node child) const {
-  for (xml::Node node = child; node && node.type() == pugi::node_element; node = node.parent()) {
+bool TFlkZorn200::inSanctionedCase(xml::Node node) const {
+  if (!isInsurerKind(fileType_)) {
+    return false;
+  }
+  for (; node && node.type() == pugi::node_element; node = node.parent()) {
     if (logic::hasName(node, "SLUCH")) {
       return logic::hasFilled(node, "SANK_IT");
     }
@@ -413,11 +412,7 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
     return;
   }
   const logic::ElementRow& row = table.rows()[static_cast<std::size_t>(index)];
-  isSluchOtk_ = false;
   startCase(child);
-  if (isInsurerKind(fileType_)) {
-    isSluchOtk_ = CaseHasSanctions(child);
-  }
   try {
     if (row.TYPE == logic::vkBlock) {
       WalkBlock(child);
@@ -447,20 +442,12 @@ void TFlkZorn200::CheckElement(xml::Node child, const logic::ElementTable& table
     caseUslOk_.clear();
     rslt_.clear();
     ishod_.clear();
-    idServ_.clear();
-    otkCode_.clear();
-    isSluchOtk_ = false;
     isSluchOpl_ = false;
   }
-  if (logic::isIn(child, "USL", "SL")) {
-    idServ_.clear();
-    if (fileType_ == fkDispFromMo || fileType_ == fkDispFromSmo) {
-      if (xml::readInteger(child, "P_OTK", 0) == 1) {
-        ++otkUslCount_;
-      } else {
-        ++notOtkUslCount_;
-      }
-    }
+  if (logic::isIn(child, "USL", "SL") &&
+      (fileType_ == fkDispFromMo || fileType_ == fkDispFromSmo) &&
+      xml::readInteger(child, "P_OTK", 0) != 1) {
+    ++notOtkUslCount_;
   }
 }
 

@@ -97,7 +97,9 @@ class TFlkZorn200 : public logic::TFlk {
   const logic::ElementTable* BuildElementTable(std::string_view blockName);
   void startCase(xml::Node child);
   void resetCase();
-  bool CaseHasSanctions(xml::Node child) const;
+  // Whether the node lies in a legacy case of an insurer's file that carries sanctions (SANK_IT);
+  // the findings in such a case say so.
+  bool inSanctionedCase(xml::Node node) const;
   void CheckElementRules(xml::Node child);
   void CheckBlockRules(xml::Node block);
   // Block entry points: the regional block rules and the shared block routines, in their order.
@@ -129,7 +131,6 @@ class TFlkZorn200 : public logic::TFlk {
 
   // Element rules of the current format (steps of CheckCurrentElementRules).
   void capturePaymentSign(xml::Node element);
-  void patientCaseNumber(xml::Node element);
   void patientInPersonalFile(xml::Node element);
   void patientInsurerRule(xml::Node element);
   void fileNameRule(xml::Node element);
@@ -175,7 +176,7 @@ class TFlkZorn200 : public logic::TFlk {
   void CheckServiceDates(xml::Node element, platform::DateTime date);
   void CheckDiagnosis(xml::Node element);
   void CheckPolicy(xml::Node element, const logic::ElementRow& row);
-  void reportNotInBook(const std::string& code, std::string_view book);
+  void reportNotInBook(xml::Node element, const std::string& code, std::string_view book);
   std::string personalSuffix() const;
 
   // Running sums and per-case state, set while the file is walked.
@@ -184,16 +185,14 @@ class TFlkZorn200 : public logic::TFlk {
   void captureDisp(xml::Node element);
   void captureAccountDate(xml::Node element);
   void captureAccountMonthYear(xml::Node element);
-  void captureRecordNumber(xml::Node element);
   void captureNewRecordSign(xml::Node element);
-  void captureCaseNumber(xml::Node element);
   void captureCaseSum(xml::Node element);
   void captureCasePaid(xml::Node element);
   void captureCaseSanctions(xml::Node element);
   void captureCaseConditions(xml::Node element);
   void captureCaseOutcome(xml::Node element);
-  void captureCaseDates(xml::Node element);
-  void captureServiceNumber(xml::Node element);
+  // A case date that is no date stops the element's rules; it is reported as a format failure.
+  void requireCaseDate(xml::Node element);
   void captureServiceSum(xml::Node element);
   void captureSanctionSum(xml::Node element);
 
@@ -202,11 +201,7 @@ class TFlkZorn200 : public logic::TFlk {
   const xml::RecordFile* recordFile_ = nullptr;
   FlkJournal& journal_;
   bool isAllOk_ = true;
-  bool isSluchOtk_ = false;
   bool isSluchOpl_ = false;
-  std::string curNZap_;
-  std::string otkCode_;
-  std::string curIdcase_;
   // SUMV of every case walked, per-capita and ambulance ones included.
   platform::Currency totalSum_ = 0;
   // SANK_IT of the per-capita and of the ambulance cases.
@@ -214,11 +209,7 @@ class TFlkZorn200 : public logic::TFlk {
   platform::Currency sankSumSmp_ = 0;
   CaseSums caseSums_;
   int numOshib_ = 0;
-  int otkUslCount_ = 0;
   int notOtkUslCount_ = 0;
-  platform::DateTime sluchStartDate_ = 0;
-  platform::DateTime sluchEndDate_ = 0;
-  std::string idServ_;
   RegistryFileKind fileType_ = fkHFromMo;
   std::unordered_set<std::int64_t> sluch_;
   std::unordered_set<std::int64_t> zap_;
@@ -235,7 +226,6 @@ class TFlkZorn200 : public logic::TFlk {
   std::string codeMo_;
   std::string reester_;
   std::string vidDisp_;
-  int kolDUsl_ = 0;
   bool isSluchPdf_ = false;
   bool isSluchSmp_ = false;
   int sluchCnt_ = 0;

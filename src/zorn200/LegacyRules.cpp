@@ -105,7 +105,7 @@ class LegacyElementRules {
   bool inBook(std::string_view book, const std::string& key) const {
     return flk_.CodeInNsi(book, key);
   }
-  bool sanctioned() const { return flk_.isSluchOtk_; }
+  bool sanctioned(xml::Node element) const { return flk_.inSanctionedCase(element); }
   int patientSex(xml::Node element) const;
 
   void patientKnown(xml::Node element) const;
@@ -241,7 +241,7 @@ void LegacyElementRules::patientKnown(xml::Node element) const {
     return;
   }
   report("Идентификатор пациента " + id + " не найден в файле персональных данных." +
-         (sanctioned() ? " По случаю имеются санкции." : "") +
+         (sanctioned(element) ? " По случаю имеются санкции." : "") +
          " (см. PACIENT->ID_PAC, PERS->ID_PAC)");
 }
 
@@ -257,7 +257,8 @@ void LegacyElementRules::insurerOfPatient(xml::Node element) const {
     return;
   }
   report("Код СМО у пациента " + value + " не совпадает с кодом плательщика " + flk_.plat_ +
-         (sanctioned() ? ". По случаю имеются санкции. " : " ") + "(см. SCHET->PLAT,PACIENT->SMO)");
+         (sanctioned(element) ? ". По случаю имеются санкции. " : " ") +
+         "(см. SCHET->PLAT,PACIENT->SMO)");
 }
 
 void LegacyElementRules::fileName(xml::Node element) const {
@@ -411,7 +412,6 @@ void LegacyElementRules::dispensaryService(xml::Node element) const {
   if (!flk_.hasFlag(TReesterFlag::rfDispSchet) || !code.starts_with('D')) {
     return;
   }
-  ++flk_.kolDUsl_;
   if (!flk_.isDisabled(TDisabledCheck::dsDispUsl) && !inBook("T004", flk_.vidDisp_ + "," + code)) {
     report("Услуга " + code + " не соответствует виду диспансеризации " + flk_.vidDisp_ +
            " (SLUCH->VID_HMP, SLUCH->PROFIL)");

@@ -12,19 +12,12 @@
 namespace flk::zorn200 {
 
 using base::JournalCode;
-void TFlkZorn200::patientCaseNumber(xml::Node element) {
-  const xml::Node zap = element.parent().parent();
-  if (std::string_view(zap.name()) == "ZAP") {
-    curIdcase_ = xml::readString(zap.child("Z_SL"), "IDCASE");
-  }
-}
-
 void TFlkZorn200::patientInPersonalFile(xml::Node element) {
   const std::string id = xml::text(element);
   if (LoadPatientInfo(id)) {
     return;
   }
-  const std::string sanctions = isSluchOtk_ ? " По случаю имеются санкции." : "";
+  const std::string sanctions = inSanctionedCase(element) ? " По случаю имеются санкции." : "";
   AddError("Идентификатор пациента " + id + " не найден в файле персональных данных." + sanctions +
                " (см. PACIENT->ID_PAC, PERS->ID_PAC)",
            JournalCode::Logic, "");
@@ -35,7 +28,7 @@ void TFlkZorn200::patientInsurerRule(xml::Node element) {
   if (plat_.empty() || smo == plat_) {
     return;
   }
-  const std::string sanctions = isSluchOtk_ ? ". По случаю имеются санкции." : "";
+  const std::string sanctions = inSanctionedCase(element) ? ". По случаю имеются санкции." : "";
   AddError("Код СМО у пациента " + smo + " не совпадает с кодом плательщика " + plat_ + sanctions +
                " (см. SCHET->PLAT,PACIENT->SMO)",
            JournalCode::Logic, "");

@@ -193,10 +193,11 @@ void TFlkZorn200::CheckText(xml::Node element, const logic::ElementRow& row) {
   }
 }
 
-void TFlkZorn200::reportNotInBook(const std::string& code, std::string_view book) {
+void TFlkZorn200::reportNotInBook(xml::Node element, const std::string& code,
+                                  std::string_view book) {
   const std::string message = "Значение " + code + " не найдено в актуальном справочнике " +
                               std::string(book) +
-                              (isSluchOtk_ ? ". По случаю имеются санкции." : ".");
+                              (inSanctionedCase(element) ? ". По случаю имеются санкции." : ".");
   AddError(message + personalSuffix(), JournalCode::Logic, "");
 }
 
@@ -205,7 +206,7 @@ void TFlkZorn200::CheckIntegerCode(xml::Node element, const logic::ElementRow& r
   if (!validInteger(text, row)) {
     AddError(kFormat + lengthDetail(" N(", row.MAX_LEN, text.empty()), JournalCode::Format, "");
   } else if (!CodeInNsi(row.NSI, text)) {
-    reportNotInBook(std::string(text), row.NSI);
+    reportNotInBook(element, std::string(text), row.NSI);
   }
 }
 
@@ -214,7 +215,7 @@ void TFlkZorn200::CheckTextCode(xml::Node element, const logic::ElementRow& row)
   if (!validLength(text, row.MAX_LEN)) {
     AddError(kFormat + lengthDetail(" T(", row.MAX_LEN, text.empty()), JournalCode::Format, "");
   } else if (!CodeInNsi(row.NSI, text)) {
-    reportNotInBook(std::string(text), row.NSI);
+    reportNotInBook(element, std::string(text), row.NSI);
   }
 }
 
@@ -342,8 +343,9 @@ void TFlkZorn200::CheckDiagnosis(xml::Node element) {
   }
   if (validAtPeriod || payment == 33 || payment == 43) {
     if (!kDiagnosisForm.search(code)) {
-      AddError(isSluchOtk_ ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
-                           : "Диагноз " + code + " указан с ошибками.",
+      AddError(inSanctionedCase(element)
+                   ? "Диагноз " + code + " указан с ошибками. По случаю имеются санкции."
+                   : "Диагноз " + code + " указан с ошибками.",
                JournalCode::Logic, "");
     }
   } else {
