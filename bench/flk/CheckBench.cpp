@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
       flk::zorn200::TFlkZorn200 flk("", mainFile.stem().string(), &file.head(), &persons,
                                     bench.referenceData.nsiPak(), {}, journal);
       flk.InitVars();
-      flk.SetRegionCode(9);
+      flk.SetRegionCode(flk::logic::kServedRegion);
       flk.SetCurrentDateTime(flk::platform::now());
       flk.SetIsInitSum(false);
       flk.SetVTbl(&bench.session.state().tblV);

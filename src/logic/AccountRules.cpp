@@ -182,8 +182,8 @@ void TFlk::AccountSumRule(xml::Node element) {
     if (row.element != name) {
       continue;
     }
-    const bool skipped =
-        name == "SUMMAV" && (regionCode_ == 9 || reesterFlags_.contains(TReesterFlag::rfFap));
+    const bool skipped = name == "SUMMAV" && (regionCode_ == kServedRegion ||
+                                              reesterFlags_.contains(TReesterFlag::rfFap));
     if (!skipped && !platform::sameMoney(value, accountSums_.cases.*row.caseTotal)) {
       AddError(std::string(row.message), JournalCode::Logic, std::string(row.codest));
     }

@@ -157,8 +157,9 @@ void TFlk::CaseBlockRules(xml::Node sl) {
         "(Z_SL->SL->ONK_SL,Z_SL->SL->REAB)",
         JournalCode::Logic, "");
   }
-  if (reester && regionCode_ == 8 && !dn && isDispensaryDiagnosis(ds1) && uslOk == 3 &&
-      xml::readInteger(zsl, "FOR_POM") == 3 && xml::textAsInteger(children.profil) != 42 &&
+  if (reester && regionCode_ == Region::Kalmykia && !dn && isDispensaryDiagnosis(ds1) &&
+      uslOk == 3 && xml::readInteger(zsl, "FOR_POM") == 3 &&
+      xml::textAsInteger(children.profil) != 42 &&
       xml::readString(zsl, "DATE_Z_1") == xml::readString(zsl, "DATE_Z_2")) {
     AddError("Отсутвуют сведения о диспансерном наблюдении обязательные для АПП и диагноза \"" +
                  ds1 + "\". Вид помощи \"" + std::to_string(xml::readInteger(zsl, "VIDPOM")) +
@@ -202,7 +203,8 @@ void TFlk::DnRules(xml::Node element) {
                  "\" пациент должен быть взят на диспансерное наблюдение",
              JournalCode::Logic, "");
   }
-  if (hasFlag(TReesterFlag::rfDispSchet) && (regionCode_ == 6 || regionCode_ == 8) && dispensary &&
+  if (hasFlag(TReesterFlag::rfDispSchet) &&
+      (regionCode_ == Region::Ingushetia || regionCode_ == Region::Kalmykia) && dispensary &&
       AgeInYears(StrToDate(xml::readString(sl, "DATE_1")), patInfo_.DR) >= 18 && value != 1 &&
       value != 2) {
     AddError("При диагнозе \"" + ds1 +

@@ -304,7 +304,7 @@ void stayEndQuoted(TFlk& flk, xml::Node e) {
 }
 
 void caseInAccountPeriod(TFlk& flk, xml::Node e) {
-  if (flk.RegionCode() != 53 && dateOfElement(e) < flk.SchetPeriod() &&
+  if (flk.RegionCode() != Region::Novgorod && dateOfElement(e) < flk.SchetPeriod() &&
       xml::readInteger(e.parent().parent(), "PR_NOV") == 0) {
     report(flk,
            "Год и месяц оказания медицинской помощи должен соответствовать году и месяцу "

@@ -129,7 +129,7 @@ void TFlk::NewbornWeightRule(xml::Node sl) {
   const bool lowWeightCare =
       !ds1.empty() && (std::string_view("P05.0;P05.1").find(ds1) != std::string_view::npos ||
                        ds1.find("P07") != std::string::npos);
-  if (lowWeightCare && !birthWeight && regionCode_ != 62) {
+  if (lowWeightCare && !birthWeight && regionCode_ != Region::Ryazan) {
     AddError(
         "Для ВМП и КСГ, связанных с выхаживанием детей с экстремально низким весом, должен быть "
         "указан VNOV_D",

@@ -49,7 +49,7 @@ void TFlk::DiagnosticRules(xml::Node bDiag) {
   if ((type == 1 || type == 2) && !CodeInNsi(books.study, code)) {
     notFound(books.study, code);
   }
-  if ((regionCode_ != 53 || isRegion53Diagnosis(ds1)) &&
+  if ((regionCode_ != Region::Novgorod || isRegion53Diagnosis(ds1)) &&
       !CodeInNsi("T023", code + "," + ds1 + "," + std::string(books.pairs))) {
     AddError("Для кода диагностики \"" + code + "\" и диагноза \"" + ds1 +
                  "\" не найдено соответствия в справочнике " + std::string(books.pairs),

@@ -95,7 +95,7 @@ void TFlk::DrugSchemeRules(xml::Node codeSh) {
     }
     return;
   }
-  if (regionCode_ == 62) {
+  if (regionCode_ == Region::Ryazan) {
     return;
   }
   if (none) {

@@ -6,6 +6,8 @@
 
 #include "logic/FlkTypes.h"
 #include "logic/NameIndex.h"
+#include "logic/Region.h"
+#include "logic/RegistryFileKind.h"
 #include "platform/DateTime.h"
 
 namespace flk::logic {
@@ -40,11 +42,11 @@ struct ElementRow {
 
 // The state of a check that decides which rows a block has.
 struct CatalogueState {
-  int fileType = 0;
+  RegistryFileKind fileType = RegistryFileKind::fkHFromMo;
   TReesterFlags flags;
   platform::DateTime period = 0;
   int version = 0;
-  int regionCode = 0;
+  Region regionCode = Region::None;
 
   constexpr bool has(TReesterFlag flag) const { return flags.contains(flag); }
   bool operator==(const CatalogueState&) const = default;

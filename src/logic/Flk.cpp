@@ -72,7 +72,7 @@ void TFlk::InitVars() {
   currentNode_ = xml::Node();
   // Stored directly: the version stays 310.
   schetPeriod_ = dateOf(2000, 1, 1);
-  regionCode_ = 0;
+  regionCode_ = Region::None;
   currentDateTime_ = platform::now();
   accountSums_ = {};
   maxDate_ = 0;

@@ -13,6 +13,8 @@
 #include "logic/PatInfo.h"
 #include "logic/PendingPersonalTable.h"
 #include "logic/PersonalTable.h"
+#include "logic/Region.h"
+#include "logic/RegistryFileKind.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "xml/Xml.h"
@@ -39,8 +41,8 @@ class TFlk : public base::LogicalControl {
   virtual std::string Reester() const = 0;
   virtual void SetLogerMode(TLogerMode value) = 0;
   virtual TLogerMode LogerMode() const = 0;
-  virtual void SetFileType(std::uint8_t value) = 0;
-  virtual std::uint8_t FileType() const = 0;
+  virtual void SetFileType(RegistryFileKind value) = 0;
+  virtual RegistryFileKind FileType() const = 0;
   virtual void SetCODE_MO(const std::string& value) = 0;
   virtual const std::string& CODE_MO() const = 0;
   virtual void SetPaused(bool value) = 0;
@@ -50,7 +52,7 @@ class TFlk : public base::LogicalControl {
   // The whole check; true when no error was reported.
   virtual bool ExecuteFLK() = 0;
   virtual std::string GetProgress() const = 0;
-  virtual std::uint8_t ReturnFileType(const std::string& name) const = 0;
+  virtual RegistryFileKind ReturnFileType(const std::string& name) const = 0;
   // Reports one violation: the complete message, the journal code and the federal check
   // identifier (or empty), attributed to CurrentNode.
   virtual void AddError(const std::string& msg, base::JournalCode code,
@@ -63,8 +65,8 @@ class TFlk : public base::LogicalControl {
   void SetVersion(const std::string& AVersionStr);
   void SetVersionNumber(int n) { version_ = static_cast<std::uint16_t>(n); }
   int Version() const { return version_; }
-  void SetRegionCode(int code) { regionCode_ = static_cast<std::uint8_t>(code); }
-  int RegionCode() const { return regionCode_; }
+  void SetRegionCode(Region code) { regionCode_ = code; }
+  Region RegionCode() const { return regionCode_; }
   // Resets the state shared by the rules.
   void InitVars();
 
@@ -280,7 +282,7 @@ class TFlk : public base::LogicalControl {
   const PendingPersonalTable* pendingLTable_ = nullptr;
   nsi::TNsiPak* nsiPak_ = nullptr;
   platform::DateTime schetPeriod_ = 0;
-  std::uint8_t regionCode_ = 0;
+  Region regionCode_ = Region::None;
   platform::DateTime currentDateTime_ = 0;
   AccountSums accountSums_;
   bool isInitSum_ = false;

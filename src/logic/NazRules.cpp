@@ -21,7 +21,8 @@ void TFlk::NazRules(xml::Node naz) {
   const xml::Node sl = naz.parent();
   const bool suspicion = xml::readString(sl, "DS_ONK") == "1";
   const bool speciality = hasFilled(naz, "NAZ_SP");
-  if (oneOf(kind, {1, 2}) && regionCode_ != 6 && !speciality && !hasFilled(naz, "NAZ_IDDOKT")) {
+  if (oneOf(kind, {1, 2}) && regionCode_ != Region::Ingushetia && !speciality &&
+      !hasFilled(naz, "NAZ_IDDOKT")) {
     AddError("При виде назначения " + kindText +
                  ", поле \"Специальность врача\" обязательно для заполениня!",
              JournalCode::Logic, "003F.00.1270");

@@ -19,13 +19,6 @@ using base::JournalCode;
 
 namespace {
 
-// The registry kind whose patient fields these rules leave alone.
-constexpr std::uint8_t kUncheckedFileType = 16;
-// Regions with rules of their own for the insurer and the identity document.
-constexpr int kInsurerByNameRegion = 53;
-constexpr int kDocumentWithoutSeriesRegion = 62;
-constexpr int kRegistryRegion = 9;
-
 // Identity documents a person under 14 cannot hold.
 constexpr std::array kIdentityDocumentAgeTypes = {1, 4, 5, 6, 7, 8, 14, 16, 17, 26, 29};
 
@@ -85,7 +78,7 @@ std::string formatted(std::string_view pattern, std::string_view first, std::str
 }  // namespace
 
 void TFlk::PolicyInsurerRules(xml::Node block) {
-  if (FileType() == kUncheckedFileType) {
+  if (FileType() == RegistryFileKind::fkUnchecked) {
     return;
   }
   const std::string vpolis = xml::readString(block, "VPOLIS");
@@ -96,7 +89,7 @@ void TFlk::PolicyInsurerRules(xml::Node block) {
     AddError("Серия полиса указывается только для полисов старого образца", JournalCode::Logic,
              "003F.00.0080");
   }
-  if (regionCode_ == kInsurerByNameRegion) {
+  if (regionCode_ == Region::Novgorod) {
     return;
   }
   if (!smo && !ogrn && !name) {
@@ -140,8 +133,7 @@ void TFlk::IdentityDocumentRules(xml::Node element) {
         "(PACIENT->VPOLIS, PERS->DOCNUM)",
         JournalCode::Logic, "003F.00.1730");
   }
-  if (patInfo_.docser.empty() && patInfo_.doctype != "13" &&
-      regionCode_ != kDocumentWithoutSeriesRegion) {
+  if (patInfo_.docser.empty() && patInfo_.doctype != "13" && regionCode_ != Region::Ryazan) {
     AddError(
         "Для пациентов с полисом отличным от ЕНП серия ДУЛ обязателен к заполнению "
         "(PACIENT->VPOLIS, PERS->DOCSER)",
@@ -188,7 +180,7 @@ void TFlk::InsurerRegistrationRule(xml::Node element) {
 }
 
 void TFlk::TerritoryRule(xml::Node element) {
-  if (regionCode_ != kRegistryRegion && !CodeInNsi("T065", xml::text(element))) {
+  if (regionCode_ != kServedRegion && !CodeInNsi("T065", xml::text(element))) {
     AddError("ОКАТО не найден в справочнике F010", JournalCode::Format, "001F.00.0070");
   }
 }
@@ -223,7 +215,7 @@ void TFlk::NewbornRules(xml::Node element) {
       AddError("Не указана дата рождения представителя для новорожденного пациента (NOVOR<>0)",
                JournalCode::Logic, "003F.00.1690");
     }
-  } else if (patInfo_.IsHavePred && regionCode_ != kRegistryRegion) {
+  } else if (patInfo_.IsHavePred && regionCode_ != kServedRegion) {
     AddError("Представитель должен отсутствовать при выполнении условия (NOVOR=0)",
              JournalCode::Logic, "003F.00.1700");
   }

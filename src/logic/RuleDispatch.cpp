@@ -17,11 +17,11 @@ using Gate = bool (*)(const TFlk&);
 using ElementRule = void (TFlk::*)(xml::Node);
 
 bool checksPatientFields(const TFlk& flk) {
-  return flk.FileType() != 16;
+  return flk.FileType() != RegistryFileKind::fkUnchecked;
 }
 
 bool outsideRegistryRegion(const TFlk& flk) {
-  return flk.RegionCode() != 9;
+  return flk.RegionCode() != kServedRegion;
 }
 
 // A trigger is an element name with its parent's name, or a full path beginning with "/"; checks

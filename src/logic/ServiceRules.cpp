@@ -144,7 +144,7 @@ void TFlk::RefusedServiceRule(xml::Node element) {
 
 void TFlk::DoctorCodeRule(xml::Node element) {
   static const platform::Regex kDoctorCode("^[A-Za-z0-9]{1,25}$");
-  if (regionCode_ != 62 && !kDoctorCode.search(xml::text(element))) {
+  if (regionCode_ != Region::Ryazan && !kDoctorCode.search(xml::text(element))) {
     AddError("Допустимы цифры, строчные и прописные буквы латинского алфавита", JournalCode::Logic,
              "004F.00.1511");
   }

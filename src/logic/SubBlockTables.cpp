@@ -7,10 +7,10 @@ namespace flk::logic {
 namespace {
 
 constexpr bool region53(const CatalogueState& s) {
-  return s.regionCode == 53;
+  return s.regionCode == Region::Novgorod;
 }
 constexpr bool notRegion53(const CatalogueState& s) {
-  return s.regionCode != 53;
+  return s.regionCode != Region::Novgorod;
 }
 
 // NAME, TYPE, MAX_LEN, MAX_VAL, NSI, IS_MULTY, IS_FLD_REQUIRED; present when.

@@ -95,11 +95,11 @@ bool insurerKind(const TFlkZorn200& flk) {
 bool versionAbove311(const TFlkZorn200& flk) {
   return flk.Version() > 311;
 }
-bool notKind4Or7(const TFlkZorn200& flk) {
-  return flk.FileType() != 4 && flk.FileType() != 7;
+bool notDispensaryKind(const TFlkZorn200& flk) {
+  return flk.FileType() != fkDispFromMo && flk.FileType() != fkDispFromSmo;
 }
-bool kind0Or2(const TFlkZorn200& flk) {
-  return flk.FileType() == 0 || flk.FileType() == 2;
+bool mainRegistryKind(const TFlkZorn200& flk) {
+  return flk.FileType() == fkHFromMo || flk.FileType() == fkHFromSmo;
 }
 bool accountRegistry(const TFlkZorn200& flk) {
   return flk.hasFlag(TReesterFlag::rfReesterSchet);
@@ -141,9 +141,9 @@ std::span<const TFlkZorn200::ElementStep> TFlkZorn200::currentElementSteps() {
       {"SMO", "PACIENT", nullptr, &TFlkZorn200::patientInsurerRule, ""},
       {"FILENAME", "ZGLV", nullptr, &TFlkZorn200::fileNameRule, ""},
       {"SANK_IT", "Z_SL", nullptr, &TFlkZorn200::sanctionTotalRule, ""},
-      {"USL_OK", "", notKind4Or7, &TFlkZorn200::resultConditionsRule, ""},
-      {"RSLT", "", notKind4Or7, &TFlkZorn200::resultConditionsRule, ""},
-      {"SUMV", "", kind0Or2, &TFlkZorn200::perCapitaSumRule, ""},
+      {"USL_OK", "", notDispensaryKind, &TFlkZorn200::resultConditionsRule, ""},
+      {"RSLT", "", notDispensaryKind, &TFlkZorn200::resultConditionsRule, ""},
+      {"SUMV", "", mainRegistryKind, &TFlkZorn200::perCapitaSumRule, ""},
       {"NOVOR", "PACIENT", nullptr, &TFlkZorn200::newbornSignRule, ""},
       // Case.
       {"TAL_D", "SL", nullptr, &TFlkZorn200::couponDateRule, ""},

@@ -81,7 +81,7 @@ void TFlkZorn200::SetPeriodVersion(platform::DateTime period) {
   }
 }
 
-std::uint8_t TFlkZorn200::ReturnFileType(const std::string& name) const {
+RegistryFileKind TFlkZorn200::ReturnFileType(const std::string& name) const {
   return fileKindOfName(name);
 }
 

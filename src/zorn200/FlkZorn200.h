@@ -43,8 +43,8 @@ class TFlkZorn200 : public logic::TFlk {
   std::string Reester() const override { return reester_; }
   void SetLogerMode(logic::TLogerMode value) override { logerMode_ = value; }
   logic::TLogerMode LogerMode() const override { return logerMode_; }
-  void SetFileType(std::uint8_t value) override { fileType_ = value; }
-  std::uint8_t FileType() const override { return fileType_; }
+  void SetFileType(RegistryFileKind value) override { fileType_ = value; }
+  RegistryFileKind FileType() const override { return fileType_; }
   void SetCODE_MO(const std::string& value) override;
   const std::string& CODE_MO() const override { return codeMo_; }
   void SetPaused(bool value) override { paused_ = value; }
@@ -52,7 +52,7 @@ class TFlkZorn200 : public logic::TFlk {
   void SetPeriodVersion(platform::DateTime period) override;
   bool ExecuteFLK() override;
   std::string GetProgress() const override;
-  std::uint8_t ReturnFileType(const std::string& name) const override;
+  RegistryFileKind ReturnFileType(const std::string& name) const override;
   void AddError(const std::string& msg, base::JournalCode code,
                 const std::string& ACodest) override;
   std::string ReturnSLCheckSum(xml::Node ANode) const override;
@@ -210,7 +210,7 @@ class TFlkZorn200 : public logic::TFlk {
   CaseSums caseSums_;
   int numOshib_ = 0;
   int notOtkUslCount_ = 0;
-  std::uint8_t fileType_ = 0;
+  RegistryFileKind fileType_ = fkHFromMo;
   std::unordered_set<std::int64_t> sluch_;
   std::unordered_set<std::int64_t> zap_;
   std::atomic<bool> paused_{false};

@@ -82,7 +82,7 @@ void checkMainFile(base::RunContext& session, nsi::ReferenceData& referenceData,
   flk.SetPendingLTable(&persons);
   const LiveCheck live(session, flk);
   flk.InitVars();
-  flk.SetRegionCode(9);
+  flk.SetRegionCode(logic::kServedRegion);
   flk.SetCurrentDateTime(platform::now());
   flk.SetIsInitSum(false);
   flk.SetVTbl(&session.state().tblV);

@@ -75,7 +75,7 @@ RegistryFileKind fileKindOfName(std::string_view name) {
   return fkUnknown;
 }
 
-bool isInsurerKind(int kind) {
+bool isInsurerKind(RegistryFileKind kind) {
   return kind == fkHFromSmo || kind == fkDispFromSmo || kind == fkTFromSmo;
 }
 

@@ -78,7 +78,7 @@ TEST_F(AccountRulesTest, BilledSumOfTheAccountAgainstTheCases) {
   EXPECT_EQ(other.findings[0].code, "904");
 
   RecordingFlk region9("HM090001T09_24051");
-  region9.SetRegionCode(9);
+  region9.SetRegionCode(kServedRegion);
   region9.AccountSumRule(at("SCHET/SUMMAV"));
   EXPECT_TRUE(region9.findings.empty());
 }

@@ -71,7 +71,7 @@ TEST(TFlk, InitVarsResetsTheStateWithoutTheVersionFromThePeriod) {
   RecordingFlk flk;
   flk.SetFlkFlags(16);
   flk.SetVersionNumber(500);
-  flk.SetRegionCode(9);
+  flk.SetRegionCode(kServedRegion);
   flk.SetIsInitSum(true);
   flk.SetReesterFlags({TReesterFlag::rfOnk});
   flk.BreakFLK();
@@ -82,7 +82,7 @@ TEST(TFlk, InitVarsResetsTheStateWithoutTheVersionFromThePeriod) {
   EXPECT_EQ(flk.periodVersionCalls, calls);
   EXPECT_EQ(flk.FlkFlags(), 0);
   EXPECT_TRUE(flk.DisabledChecks().empty());
-  EXPECT_EQ(flk.RegionCode(), 0);
+  EXPECT_EQ(flk.RegionCode(), Region::None);
   EXPECT_FALSE(flk.IsInitSum());
   EXPECT_FALSE(flk.IsBreak());
   EXPECT_TRUE(flk.ReesterFlags().empty());

@@ -119,7 +119,7 @@ struct RuleCase {
   std::string node;
   std::vector<Expected> expected;
   const std::string* document = &kCase;
-  int region = 0;
+  Region region = Region::None;
   platform::DateTime birth = dateOf(1970, 3, 1);
 };
 
@@ -659,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(ServiceRules, OncoRuleTest, testing::ValuesIn(kServiceR
 const std::string kBDiag = kOnkSl + "/B_DIAG";
 
 RuleCase study(std::string name, std::vector<Edit> edits, std::vector<Expected> expected,
-               int region = 0) {
+               Region region = Region::None) {
   RuleCase c{std::move(name),        kOnk,   kJuly2025,          std::move(edits),
              &TFlk::DiagnosticRules, kBDiag, std::move(expected)};
   c.region = region;
@@ -702,8 +702,8 @@ const std::vector<RuleCase> kDiagnosticRules = {
           {{"",
             "Для кода диагностики \"1\" и диагноза \"C43.1\" не найдено соответствия в "
             "справочнике N012"}},
-          9),
-    study("pair_not_checked_in_region_53", {{kSl + "/DS1", "C43.1"}}, {}, 53),
+          kServedRegion),
+    study("pair_not_checked_in_region_53", {{kSl + "/DS1", "C43.1"}}, {}, Region::Novgorod),
     study("result_missing_not_received",
           {{kBDiag + "/DIAG_RSLT", kRemove}, {kBDiag + "/REC_RSLT", kRemove}}, {}),
 };
@@ -717,7 +717,7 @@ const std::string kWrongTypeTail = " (LEK_PR->CODE_SH, ONK_USL->USL_TIP)";
 
 RuleCase scheme(std::string name, std::vector<Edit> edits, std::vector<Expected> expected,
                 platform::DateTime period = kJuly2025,
-                platform::DateTime birth = dateOf(1970, 3, 1), int region = 0) {
+                platform::DateTime birth = dateOf(1970, 3, 1), Region region = Region::None) {
   RuleCase c{std::move(name),    kOnk, period, std::move(edits), &TFlk::DrugSchemeRules, kCodeSh,
              std::move(expected)};
   c.birth = birth;
@@ -734,7 +734,8 @@ const std::vector<RuleCase> kSchemeRules = {
              "Значение \"нет\" в лекарственной схеме недопустимо для диагноза C50.1. "
              "Возраст пациента 55, USL_TIP=2"}}),
     scheme("none_for_child", {{kCodeSh, "нет"}}, {}, kJuly2025, kChild),
-    scheme("none_in_region_62", {{kCodeSh, "нет"}}, {}, kJuly2025, dateOf(1970, 3, 1), 62),
+    scheme("none_in_region_62", {{kCodeSh, "нет"}}, {}, kJuly2025, dateOf(1970, 3, 1),
+           Region::Ryazan),
     scheme("scheme_for_child_lymphoma", {{kSl + "/DS1", "C81.1"}},
            {{"",
              "Значение \"sh0001\" (должно быть \"нет\") в лекарственной схеме недопустимо "

@@ -26,8 +26,8 @@ class RecordingFlk : public TFlk {
   std::string Reester() const override { return {}; }
   void SetLogerMode(TLogerMode) override {}
   TLogerMode LogerMode() const override { return TLogerMode::lmMO; }
-  void SetFileType(std::uint8_t value) override { fileType_ = value; }
-  std::uint8_t FileType() const override { return fileType_; }
+  void SetFileType(RegistryFileKind value) override { fileType_ = value; }
+  RegistryFileKind FileType() const override { return fileType_; }
   void SetCODE_MO(const std::string& value) override { codeMo_ = value; }
   const std::string& CODE_MO() const override { return codeMo_; }
   void SetPaused(bool) override {}
@@ -35,7 +35,9 @@ class RecordingFlk : public TFlk {
   void SetPeriodVersion(platform::DateTime) override { ++periodVersionCalls; }
   bool ExecuteFLK() override { return true; }
   std::string GetProgress() const override { return {}; }
-  std::uint8_t ReturnFileType(const std::string&) const override { return 0; }
+  RegistryFileKind ReturnFileType(const std::string&) const override {
+    return RegistryFileKind::fkHFromMo;
+  }
   void AddError(const std::string& msg, base::JournalCode code,
                 const std::string& ACodest) override {
     findings.push_back(
@@ -48,7 +50,7 @@ class RecordingFlk : public TFlk {
   int periodVersionCalls = 0;
 
  private:
-  std::uint8_t fileType_ = 0;
+  RegistryFileKind fileType_ = RegistryFileKind::fkHFromMo;
   std::string codeMo_;
 };
 

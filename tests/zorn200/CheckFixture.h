@@ -198,8 +198,8 @@ class CheckFixture : public fixture::DocumentFixture {
     return table;
   }();
   const logic::PersonalTable* persons_ = &personTable_;
-  // The reader always checks as region 9; other regions run rules of their own.
-  int region_ = 9;
+  // The reader always checks as the served region; other regions run rules of their own.
+  logic::Region region_ = logic::kServedRegion;
   // The doctor of the valid registry.
   base::WorkTable staff_{{"ID_MED_R"}};
   RecordingJournal journal_;

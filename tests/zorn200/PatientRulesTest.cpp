@@ -276,13 +276,16 @@ TEST_P(PatientRulesTest, FaultGivesItsRowsAndTheNeighbourNone) {
 INSTANTIATE_TEST_SUITE_P(Patients, PatientRulesTest, testing::ValuesIn(patientCases()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Rules that the registry's own region (9) leaves out.
+// Rules that the registry's own region leaves out.
 class PatientRegionTest : public PatientRulesTest {};
+
+// A region with no rules of its own.
+constexpr logic::Region kOtherRegion{1};
 
 TEST_F(PatientRegionTest, RepresentativeOfAPatientWhoIsNoNewborn) {
   const Variant represented{with(adult(), "FAM_P", "Иванова"), {}};
   EXPECT_EQ(rowsOf(represented), std::vector<Seen>{});
-  region_ = 1;
+  region_ = kOtherRegion;
   EXPECT_EQ(rowsOf(represented),
             (std::vector<Seen>{row(904, "003F.00.1700",
                                    "Представитель должен отсутствовать при выполнении условия "
@@ -291,7 +294,7 @@ TEST_F(PatientRegionTest, RepresentativeOfAPatientWhoIsNoNewborn) {
 }
 
 TEST_F(PatientRegionTest, InsurerByNameRegionAsksNothingOfTheInsurer) {
-  region_ = 53;
+  region_ = logic::Region::Novgorod;
   EXPECT_EQ(rowsOf({adult(), [](PatientRulesTest& t) { t.drop("ZAP/PACIENT/SMO"); }}),
             std::vector<Seen>{});
 }
@@ -302,7 +305,7 @@ TEST_F(PatientRegionTest, TerritoryAndRegistrationNumberNeedTheirBooks) {
                             t.set("ZAP/PACIENT/SMO_OGRN", "1020900000000");
                           }};
   EXPECT_EQ(rowsOf(territory), std::vector<Seen>{});
-  region_ = 1;
+  region_ = kOtherRegion;
   books_->setBook(makeBook("T065", {"91000"}));
   books_->setBook(makeBook("T044", {"09001,1020900000000"}));
   EXPECT_EQ(rowsOf(territory), std::vector<Seen>{});
