@@ -4,6 +4,8 @@
 #include <map>
 #include <ostream>
 
+#include "platform/TextEncoding.h"
+
 namespace flk::tools {
 namespace {
 
@@ -29,16 +31,15 @@ std::string shareText(const CoverageTotal& total) {
 
 // The text followed by blanks up to the width in characters (UTF-8), or right-aligned.
 std::string padded(const std::string& text, std::size_t width, bool right = false) {
-  std::size_t characters = 0;
-  for (const char c : text) {
-    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  }
+  const std::size_t characters = platform::utf8Length(text);
   const std::string blanks(width > characters ? width - characters : 0, ' ');
   return right ? blanks + text : text + blanks;
 }
 
 void writeTotalLine(std::ostream& out, const CoverageTotal& total) {
-  out << padded(total.group, 9) << padded(total.book, 6)
+  constexpr std::size_t kGroupWidth = 9;
+  constexpr std::size_t kBookWidth = 6;
+  out << padded(total.group, kGroupWidth) << padded(total.book, kBookWidth)
       << padded(std::to_string(total.inForce), 10, true)
       << padded(std::to_string(total.covered), 12, true) << "  " << shareText(total) << '\n';
 }
@@ -53,6 +54,7 @@ void writeIdList(std::ostream& out, const std::string& caption,
 
 std::vector<std::string> idsOf(const std::vector<const nsi::FederalCheck*>& checks) {
   std::vector<std::string> ids;
+  ids.reserve(checks.size());
   for (const nsi::FederalCheck* check : checks) {
     ids.push_back(check->id);
   }
