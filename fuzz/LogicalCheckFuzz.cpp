@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   flk::zorn200::TFlkZorn200 check("", "HM090001T09_24051", loaded.document.get(), nullptr, &books(),
                                   flk::logic::TCallbFlkProgress{}, journal);
   check.InitVars();
-  check.SetRegionCode(9);
+  check.SetRegionCode(flk::logic::kServedRegion);
   check.SetCurrentDateTime(flk::platform::now());
   check.ExecuteFLK();
   return 0;
